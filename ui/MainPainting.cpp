@@ -55,8 +55,8 @@ constexpr PlacedText kAxisTexts[] = {
     {310, 340, L"出力"},
 };
 
-// The status texts end in a run of ideographic spaces that is drawn with them, so the line
-// always covers the same width whatever was drawn there before.
+// Each status text ends in its own run of ideographic spaces, drawn as part of it; over the
+// transparent background the run leaves no mark.
 template <std::size_t Spaces, std::size_t N>
 constexpr std::array<wchar_t, N + Spaces> withIdeographicSpaces(const wchar_t (&text)[N]) {
     std::array<wchar_t, N + Spaces> padded{};
