@@ -253,3 +253,30 @@ TEST_F(ListWindowTest, DroppedFilesGoUnchangedToTheMainWindow) {
     EXPECT_EQ(seen[0].wParam, 0x5A5Au);
     EXPECT_EQ(seen[0].lParam, 0x1234);
 }
+
+TEST_F(ListWindowTest, ALoadedListLooksRight) {
+    ProgrammeList.empty();
+    ProgrammeList.appendRow(L"news01", L"朝のニュース", 1);
+    ProgrammeList.appendRow(L"talk-2", L"夜のトーク番組", 0);
+    ProgrammeList.appendRow(L"music_03", L"Music Hour", 0);
+    for (int k = 0; k < 7; ++k) {
+        ProgrammeList.appendRow(L"", L"", 0);
+    }
+    show(0);
+    clickButton(kRowSelectorBaseId, 1);
+    typeInto(kTitleEditBaseId, 2, L"（再）");
+
+    const COLORREF white = RGB(255, 255, 255);
+    EXPECT_GT(ui.countOtherThan(control(kTitleEditBaseId, 0), RECT{2, 2, 100, 20}, white), 40)
+        << "the title is drawn";
+    // The disabled boxes look alike but for the mark on the saved row's box.
+    const RECT box = {0, 0, 20, 24};
+    COLORREF face = ui.pixel(control(kSavedBoxBaseId, 1), 8, 12);
+    int unmarked = ui.countOtherThan(control(kSavedBoxBaseId, 1), box, face);
+    EXPECT_GT(ui.countOtherThan(control(kSavedBoxBaseId, 0), box, face), unmarked + 5);
+    EXPECT_EQ(ui.countOtherThan(control(kSavedBoxBaseId, 2), box, face), unmarked);
+
+    const char *out = std::getenv("TINDLE_LIST_PNG");
+    std::string path = out ? out : ::testing::TempDir() + "list-window.png";
+    EXPECT_TRUE(ui.snapshot(main, path));
+}
