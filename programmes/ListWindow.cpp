@@ -70,6 +70,13 @@ void setCheck(HWND button, bool checked) {
     SendMessageW(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+// Only the rows on view can be asked for: a command of another identifier in the column's span
+// names no row.
+bool showsListRow(HWND listWindow, int visibleRow) {
+    return visibleRow >= 0 && visibleRow < visibleRowCount() &&
+           listStartRow(listWindow) + visibleRow < ProgrammeList.count();
+}
+
 void handleCommand(HWND window, WPARAM wParam) {
     int id = LOWORD(wParam);
     if (id >= kDeleteButtonBaseId && id < kDeleteButtonBaseId + kColumnIdSpan) {
@@ -156,20 +163,20 @@ void showListFrom(HWND listWindow, int startRow) {
 }
 
 void insertListRow(HWND listWindow, int visibleRow) {
-    int p = listStartRow(listWindow);
-    if (visibleRow < 0 || p + visibleRow >= ProgrammeList.count()) {
+    if (!showsListRow(listWindow, visibleRow)) {
         return;
     }
+    int p = listStartRow(listWindow);
     copyEditsToList(listWindow);
     ProgrammeList.insertRow(p + visibleRow);
     showListFrom(listWindow, p);
 }
 
 void deleteListRow(HWND listWindow, int visibleRow) {
-    int p = listStartRow(listWindow);
-    if (visibleRow < 0 || p + visibleRow >= ProgrammeList.count()) {
+    if (!showsListRow(listWindow, visibleRow)) {
         return;
     }
+    int p = listStartRow(listWindow);
     copyEditsToList(listWindow);
     ProgrammeList.removeRow(p + visibleRow);
     showListFrom(listWindow, p);

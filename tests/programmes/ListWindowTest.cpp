@@ -184,6 +184,14 @@ TEST_F(ListWindowTest, InsertPutsAnEmptyRowBeforeTheRowAndKeepsTheView) {
     EXPECT_TRUE(shown(2).deleteEnabled);
     EXPECT_EQ(shownFolder(3), L"f6");
     EXPECT_TRUE(shown(3).saved);
+
+    // Identifiers of the column beyond the visible rows name no row.
+    ui.runOnUi([&] {
+        SendMessageW(list, WM_COMMAND, MAKEWPARAM(kInsertButtonBaseId + 9, BN_CLICKED), 0);
+        SendMessageW(list, WM_COMMAND, MAKEWPARAM(kDeleteButtonBaseId + 9, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(ProgrammeList.count(), 21);
+    EXPECT_STREQ(ProgrammeList.folderName(13), L"f12");
 }
 
 TEST_F(ListWindowTest, DeletingTheLastVisibleRowLeavesAnEmptyRowWithoutItsMark) {
