@@ -1,8 +1,10 @@
-// The list window: its controls, what it shows of the programme list and the row commands.
-// Scrolling lives in ListScrolling.cpp and the programme folder in ProgrammeFolder.cpp.
+// The list window: its controls, what it shows of the programme list, scrolling with the bar and
+// the wheel, and the row commands.
+// The programme folder of the selected row is made in ProgrammeFolder.cpp.
 #include "programmes/ListWindow.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/AppState.h"
 #include "programmes/ListWindowRows.h"
@@ -75,6 +77,53 @@ void setCheck(HWND button, bool checked) {
 bool showsListRow(HWND listWindow, int visibleRow) {
     return visibleRow >= 0 && visibleRow < visibleRowCount() &&
            listStartRow(listWindow) + visibleRow < ProgrammeList.count();
+}
+
+// The start row a request leads to from p; none when the request does nothing there.
+std::optional<int> startRowFor(int request, int thumb, int p, int rows, int n) {
+    bool above = p > 0;
+    bool below = p + rows < n;
+    switch (request) {
+    case SB_LINEUP:
+        return above ? std::optional<int>(p - 1) : std::nullopt;
+    case SB_LINEDOWN:
+        return below ? std::optional<int>(p + 1) : std::nullopt;
+    case SB_PAGEUP:
+        return above ? std::optional<int>(p - rows > 0 ? p - rows : 0) : std::nullopt;
+    case SB_PAGEDOWN:
+        return below ? std::optional<int>(p + 2 * rows < n ? p + rows : n - rows) : std::nullopt;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        // A thumb above the top (only a forged message carries one) means the top.
+        thumb = thumb < 0 ? 0 : thumb;
+        return thumb + rows < n ? thumb : n - rows;
+    case SB_TOP:
+        return p != 0 ? std::optional<int>(0) : std::nullopt;
+    case SB_BOTTOM:
+        return below ? std::optional<int>(n - rows) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Typed text survives a move: the edits reach the list before other rows are shown.
+void scrollList(HWND listWindow, int request, int thumb) {
+    int p = listStartRow(listWindow);
+    std::optional<int> next =
+        startRowFor(request, thumb, p, visibleRowCount(), ProgrammeList.count());
+    if (!next) {
+        return;
+    }
+    copyEditsToList(listWindow);
+    showListFrom(listWindow, *next);
+}
+
+void wheelList(HWND listWindow, int delta) {
+    if (delta < 0) {
+        scrollList(listWindow, SB_LINEDOWN, 0);
+    } else if (delta > 0) {
+        scrollList(listWindow, SB_LINEUP, 0);
+    }
 }
 
 void handleCommand(HWND window, WPARAM wParam) {
