@@ -349,8 +349,8 @@ bool listMessage(HWND list, ListState &s, UINT message, WPARAM wParam, LPARAM lP
         result = copyText(s, index, reinterpret_cast<LPWSTR>(lParam));
         return true;
     case LB_GETTEXTLEN:
-        result = valid ? static_cast<LRESULT>(s.items[static_cast<size_t>(index)].text.size())
-                       : LB_ERR;
+        result =
+            valid ? static_cast<LRESULT>(s.items[static_cast<size_t>(index)].text.size()) : LB_ERR;
         return true;
     case LB_GETCOUNT:
         result = count(s);

@@ -27,12 +27,12 @@ bool isHidden(const std::wstring &name) { return !name.empty() && name[0] == L'.
 
 bool caseBlindBefore(const std::wstring &a, const std::wstring &b) {
     auto lower = [](wchar_t c) { return std::towlower(static_cast<wint_t>(c)); };
-    bool less = std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [&](wchar_t x, wchar_t y) { return lower(x) < lower(y); });
-    bool greater = std::lexicographical_compare(
-        b.begin(), b.end(), a.begin(), a.end(),
-        [&](wchar_t x, wchar_t y) { return lower(x) < lower(y); });
+    bool less =
+        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                     [&](wchar_t x, wchar_t y) { return lower(x) < lower(y); });
+    bool greater =
+        std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                     [&](wchar_t x, wchar_t y) { return lower(x) < lower(y); });
     return less || (!greater && a < b);
 }
 

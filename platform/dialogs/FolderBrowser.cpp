@@ -101,8 +101,8 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW info) {
     BrowserState state;
     state.info = info;
     state.top = resolvePath(rootFolder, topFolder(*info));
-    HWND browser = createDialog(folderBrowserClass, caption, info->hwndOwner, clientWidth,
-                                clientHeight);
+    HWND browser =
+        createDialog(folderBrowserClass, caption, info->hwndOwner, clientWidth, clientHeight);
     if (!browser) {
         return nullptr;
     }

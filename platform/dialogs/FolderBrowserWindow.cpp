@@ -122,6 +122,8 @@ void makeNewFolder(HWND browser, BrowserState &state) {
     if (askFolderName(browser, unusedName(state.selected, newFolderName), makeInSelected, &state,
                       name)) {
         selectFolder(browser, state, childFolder(state.selected, name));
+        // The new folder is what the user goes on with: Enter now chooses it.
+        SetFocus(item(browser, idList));
     }
 }
 

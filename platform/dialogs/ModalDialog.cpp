@@ -104,10 +104,10 @@ HWND createDialog(const wchar_t *cls, const wchar_t *caption, HWND owner, int cl
 
 HWND addControl(HWND dialog, const wchar_t *cls, const wchar_t *text, DWORD style, RECT area,
                 int id, DWORD exStyle) {
-    HWND control = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, area.left,
-                                   area.top, area.right - area.left, area.bottom - area.top,
-                                   dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   nullptr, nullptr);
+    HWND control =
+        CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, area.left, area.top,
+                        area.right - area.left, area.bottom - area.top, dialog,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     if (control) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont()), FALSE);
     }

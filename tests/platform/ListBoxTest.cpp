@@ -155,8 +155,8 @@ TEST_F(ListBoxes, MessagesKeepItemsTextsAndSelectionInStep) {
     EXPECT_EQ(send(LB_GETCURSEL), 6) << "the selected item moved down";
     EXPECT_EQ(send(LB_DELETESTRING, 6), itemCount);
     EXPECT_EQ(send(LB_GETCURSEL), LB_ERR) << "the selected item is gone";
-    EXPECT_EQ(send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"item 9")),
-              9)
+    EXPECT_EQ(
+        send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"item 9")), 9)
         << "one item was inserted before it and one removed";
     EXPECT_EQ(send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"item")),
               LB_ERR);
@@ -167,8 +167,7 @@ TEST_F(ListBoxes, MessagesKeepItemsTextsAndSelectionInStep) {
     send(LB_RESETCONTENT);
     EXPECT_EQ(send(LB_GETCOUNT), 0);
     EXPECT_EQ(send(LB_GETCURSEL), LB_ERR);
-    EXPECT_EQ(ui.countOtherThan(list, RECT{0, 0, clientWidth, rows * rowHeight},
-                                RGB(255, 255, 255)),
-              0)
+    EXPECT_EQ(
+        ui.countOtherThan(list, RECT{0, 0, clientWidth, rows * rowHeight}, RGB(255, 255, 255)), 0)
         << "an empty list paints nothing but its background";
 }
