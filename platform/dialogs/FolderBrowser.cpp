@@ -14,26 +14,20 @@ namespace {
 
 constexpr int clientWidth = 440;
 constexpr int clientHeight = 400;
-constexpr int margin = 12;
-constexpr int gap = 8;
-constexpr int fieldHeight = 22;
+constexpr int margin = dialogMargin;
+constexpr int gap = dialogGap;
 constexpr int upWidth = 64;
-constexpr int buttonWidth = 80;
 constexpr int newFolderWidth = 128;
-constexpr int buttonHeight = 23;
 constexpr int titleLines = 2;
 
 constexpr const wchar_t *caption = L"フォルダーの参照";
 constexpr const wchar_t *upText = L"上へ";
 constexpr const wchar_t *newFolderText = L"新しいフォルダー";
-constexpr const wchar_t *cancelText = L"キャンセル";
 constexpr wchar_t rootFolder[] = {PATH_SEPARATOR, L'\0'};
 
 bool offersNewFolder(UINT flags) {
     return (flags & BIF_NEWDIALOGSTYLE) && !(flags & BIF_NONEWFOLDERBUTTON);
 }
-
-RECT box(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
 
 // The controls, top to bottom: the title, the path with the way up beside it, the subfolders,
 // a line for messages, and the buttons.
@@ -59,11 +53,7 @@ void addControls(HWND browser, const BROWSEINFOW &info) {
         addControl(browser, L"BUTTON", newFolderText, WS_TABSTOP | BS_PUSHBUTTON,
                    box(margin, buttonsTop, newFolderWidth, buttonHeight), idNewFolder);
     }
-    int cancelLeft = clientWidth - margin - buttonWidth;
-    addControl(browser, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON,
-               box(cancelLeft - gap - buttonWidth, buttonsTop, buttonWidth, buttonHeight), IDOK);
-    addControl(browser, L"BUTTON", cancelText, WS_TABSTOP | BS_PUSHBUTTON,
-               box(cancelLeft, buttonsTop, buttonWidth, buttonHeight), IDCANCEL);
+    addOkCancel(browser, clientWidth, clientHeight);
 }
 
 // Where browsing starts and how far up it goes: the given root, else the whole file system.

@@ -13,6 +13,7 @@ constexpr DWORD dialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD dialogExStyle = WS_EX_DLGMODALFRAME;
 // Where a dialog without an owner appears.
 constexpr int unownedPosition = 100;
+constexpr const wchar_t *cancelText = L"キャンセル";
 // The identifiers of a dialog's controls lie in 1..highestControlId.
 constexpr int highestControlId = 255;
 
@@ -112,6 +113,15 @@ HWND addControl(HWND dialog, const wchar_t *cls, const wchar_t *text, DWORD styl
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont()), FALSE);
     }
     return control;
+}
+
+void addOkCancel(HWND dialog, int clientWidth, int clientHeight) {
+    int top = clientHeight - dialogMargin - buttonHeight;
+    int cancelLeft = clientWidth - dialogMargin - buttonWidth;
+    addControl(dialog, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON,
+               box(cancelLeft - dialogGap - buttonWidth, top, buttonWidth, buttonHeight), IDOK);
+    addControl(dialog, L"BUTTON", cancelText, WS_TABSTOP | BS_PUSHBUTTON,
+               box(cancelLeft, top, buttonWidth, buttonHeight), IDCANCEL);
 }
 
 int dialogLineHeight(HWND dialog) {

@@ -9,6 +9,15 @@
 
 namespace platform {
 
+// The layout of the layer's dialogs, in pixels.
+inline constexpr int dialogMargin = 12;
+inline constexpr int dialogGap = 8;
+inline constexpr int fieldHeight = 22;
+inline constexpr int buttonWidth = 80;
+inline constexpr int buttonHeight = 23;
+
+inline RECT box(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+
 // A popup dialog of the class with the caption, whose client area has the given size, centred
 // over the owner (or near the top left of the screen without one). Hidden until runModal.
 HWND createDialog(const wchar_t *cls, const wchar_t *caption, HWND owner, int clientWidth,
@@ -16,6 +25,9 @@ HWND createDialog(const wchar_t *cls, const wchar_t *caption, HWND owner, int cl
 // A child control with the dialog font; identifiers run from 1 to 255.
 HWND addControl(HWND dialog, const wchar_t *cls, const wchar_t *text, DWORD style, RECT area,
                 int id, DWORD exStyle = 0);
+// OK (the default button) and キャンセル along the bottom right of a dialog of that width and
+// height.
+void addOkCancel(HWND dialog, int clientWidth, int clientHeight);
 // The height of a line of text in the dialog font.
 int dialogLineHeight(HWND dialog);
 // The text of a window.

@@ -10,15 +10,11 @@ namespace {
 
 constexpr int clientWidth = 340;
 constexpr int clientHeight = 132;
-constexpr int margin = 12;
+constexpr int margin = dialogMargin;
 constexpr int gap = 6;
-constexpr int fieldHeight = 22;
-constexpr int buttonWidth = 80;
-constexpr int buttonHeight = 23;
 
 constexpr const wchar_t *caption = L"新しいフォルダー";
 constexpr const wchar_t *promptText = L"新しいフォルダーの名前:";
-constexpr const wchar_t *cancelText = L"キャンセル";
 
 enum PromptControl { idName = 3, idPrompt, idProblem };
 
@@ -84,25 +80,18 @@ bool promptKeys(HWND prompt, HWND focus, WPARAM key) {
     return false;
 }
 
-RECT box(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
-
 HWND addControls(HWND prompt, const std::wstring &suggestion) {
     int line = dialogLineHeight(prompt);
     int inner = clientWidth - 2 * margin;
     int nameTop = margin + line + gap;
     int problemTop = nameTop + fieldHeight + gap;
-    int buttonsTop = clientHeight - margin - buttonHeight;
-    int cancelLeft = clientWidth - margin - buttonWidth;
     addControl(prompt, L"static", promptText, SS_LEFT, box(margin, margin, inner, line + 2),
                idPrompt);
     HWND name = addControl(prompt, L"EDIT", suggestion.c_str(), WS_TABSTOP | ES_AUTOHSCROLL,
                            box(margin, nameTop, inner, fieldHeight), idName, WS_EX_CLIENTEDGE);
     addControl(prompt, L"static", L"", SS_LEFT, box(margin, problemTop, inner, line + 2),
                idProblem);
-    addControl(prompt, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON,
-               box(cancelLeft - gap - buttonWidth, buttonsTop, buttonWidth, buttonHeight), IDOK);
-    addControl(prompt, L"BUTTON", cancelText, WS_TABSTOP | BS_PUSHBUTTON,
-               box(cancelLeft, buttonsTop, buttonWidth, buttonHeight), IDCANCEL);
+    addOkCancel(prompt, clientWidth, clientHeight);
     // The suggestion is selected whole, so that typing replaces it.
     SendMessageW(name, EM_SETSEL, 0, static_cast<LPARAM>(-1));
     return name;

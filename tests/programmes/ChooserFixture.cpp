@@ -78,23 +78,17 @@ HWND ChooserThreaded::control(int id) {
     return ui.call([&] { return GetDlgItem(dialog, id); });
 }
 
-std::wstring ChooserThreaded::editText() {
-    HWND edit = control(platform::idPath);
+std::wstring ChooserThreaded::text(HWND window) {
     return ui.call([&] {
-        wchar_t text[kPathCapacity] = {};
-        GetWindowTextW(edit, text, kPathCapacity);
-        return std::wstring(text);
+        wchar_t chars[kPathCapacity] = {};
+        GetWindowTextW(window, chars, kPathCapacity);
+        return std::wstring(chars);
     });
 }
 
-std::wstring ChooserThreaded::messageText() {
-    HWND line = control(platform::idMessage);
-    return ui.call([&] {
-        wchar_t text[kPathCapacity] = {};
-        GetWindowTextW(line, text, kPathCapacity);
-        return std::wstring(text);
-    });
-}
+std::wstring ChooserThreaded::editText() { return text(control(platform::idPath)); }
+
+std::wstring ChooserThreaded::messageText() { return text(control(platform::idMessage)); }
 
 std::vector<std::wstring> ChooserThreaded::listed() {
     HWND list = control(platform::idList);

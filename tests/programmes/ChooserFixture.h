@@ -26,6 +26,7 @@ protected:
     void openAt(const std::wstring &start);
     HWND browser();
     HWND control(int id);
+    std::wstring text(HWND window);
     std::wstring editText();
     std::wstring messageText();
     std::vector<std::wstring> listed();

@@ -136,12 +136,7 @@ TEST_F(FolderBrowserThreaded, NewFolderSuggestsAFreeNameAndCancellingMakesNothin
     openAt(base);
     ui.click(control(platform::idNewFolder), 10, 10);
     HWND name = ui.call([] { return GetFocus(); });
-    EXPECT_EQ(ui.call([&] {
-        wchar_t text[64] = {};
-        GetWindowTextW(name, text, 64);
-        return std::wstring(text);
-    }),
-              L"新しいフォルダー (2)");
+    EXPECT_EQ(text(name), L"新しいフォルダー (2)");
     ui.key(SDLK_ESCAPE);
     EXPECT_NE(browser(), nullptr) << "Escape closes only the prompt";
     EXPECT_FALSE(std::filesystem::exists(baseNative + "/新しいフォルダー (2)"));
