@@ -13,6 +13,7 @@ constexpr DWORD dialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD dialogExStyle = WS_EX_DLGMODALFRAME;
 // Where a dialog without an owner appears.
 constexpr int unownedPosition = 100;
+constexpr SHORT keyHeld = static_cast<SHORT>(0x8000);
 constexpr const wchar_t *cancelText = L"キャンセル";
 // The identifiers of a dialog's controls lie in 1..highestControlId.
 constexpr int highestControlId = 255;
@@ -72,7 +73,12 @@ bool filterKey(HWND dialog, const MSG &msg, DialogKeys keys) {
         return false;
     }
     if (msg.wParam == VK_TAB) {
-        moveFocus(dialog, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+        // GetKeyState tells the modifiers of the message being handled: the dialog handles this
+        // one (its window procedure leaves keys alone), so that Shift is known.
+        MSG own = msg;
+        own.hwnd = dialog;
+        DispatchMessageW(&own);
+        moveFocus(dialog, (GetKeyState(VK_SHIFT) & keyHeld) != 0);
         return true;
     }
     return keys(dialog, msg.hwnd, msg.wParam);

@@ -116,6 +116,7 @@ TEST_F(FolderBrowserThreaded, NewFolderMakesANamedFolderInsideTheSelectedOneAndS
     ui.typeText(L"beta");
     ui.key(SDLK_RETURN);
     EXPECT_EQ(ui.call([] { return FindWindowW(nullptr, L"新しいフォルダー"); }), prompt);
+    ui.snapshot(prompt, ::testing::TempDir() + "folder-name-prompt.png");
     HWND name = ui.call([] { return GetFocus(); });
     ui.key(SDLK_a, KMOD_CTRL);
     ui.typeText(L"録音");
@@ -166,4 +167,38 @@ TEST_F(FolderBrowserThreaded, AFolderThatMayNotBeReadIsShownButCannotBeOpened) {
     EXPECT_EQ(listed().size(), 4u);
     ui.key(SDLK_ESCAPE);
     EXPECT_EQ(result, 0);
+}
+
+TEST_F(FolderBrowserThreaded, TabMovesTheFocusAndEnterPressesTheFocusedButton) {
+    openAt(beta);
+    EXPECT_EQ(ui.call([] { return GetFocus(); }), control(platform::idList));
+    ui.key(SDLK_TAB, KMOD_SHIFT);
+    EXPECT_EQ(ui.call([] { return GetFocus(); }), control(platform::idUp));
+    ui.key(SDLK_RETURN);
+    EXPECT_EQ(editText(), base);
+    ui.key(SDLK_TAB);
+    ui.key(SDLK_TAB);
+    ui.key(SDLK_TAB);
+    ui.key(SDLK_TAB);
+    EXPECT_EQ(ui.call([] { return GetFocus(); }), control(IDCANCEL));
+    ui.key(SDLK_RETURN);
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(FolderBrowserThreaded, AFolderWhosePathIsTooLongToHandBackIsNotChosen) {
+    std::string longName(150, 'x');
+    std::wstring deep = makeFolder(longName + "/" + longName);
+    ASSERT_GE(deep.size(), static_cast<size_t>(MAX_PATH));
+    openAt(base);
+    typePath(deep);
+    ui.key(SDLK_RETURN);
+    EXPECT_EQ(editText(), deep);
+    ui.key(SDLK_RETURN);
+    EXPECT_NE(browser(), nullptr);
+    EXPECT_NE(messageText().find(L"パスが長すぎる"), std::wstring::npos);
+    ui.click(control(platform::idUp), 10, 10);
+    ui.click(control(platform::idUp), 10, 10);
+    ui.click(control(IDOK), 10, 10);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(buffer(), base);
 }
