@@ -18,7 +18,9 @@ constexpr int margin = dialogMargin;
 constexpr int gap = dialogGap;
 constexpr int upWidth = 64;
 constexpr int newFolderWidth = 128;
-constexpr int titleLines = 2;
+constexpr int mostTitleLines = 3;
+// Percent of the one-line width a wrapped title may need, for words moved to the next line.
+constexpr int wrapAllowance = 115;
 
 constexpr const wchar_t *caption = L"フォルダーの参照";
 constexpr const wchar_t *upText = L"上へ";
@@ -34,13 +36,17 @@ bool offersNewFolder(UINT flags) {
 void addControls(HWND browser, const BROWSEINFOW &info) {
     int line = dialogLineHeight(browser);
     int inner = clientWidth - 2 * margin;
-    int titleHeight = titleLines * line + 2;
+    // The title takes the lines it needs, up to a few; wrapping breaks lines a little early.
+    std::wstring title = info.lpszTitle ? info.lpszTitle : L"";
+    int titleWidth = dialogTextSize(browser, title).cx;
+    int lines = std::clamp(titleWidth * wrapAllowance / (inner * 100) + 1, 1, mostTitleLines);
+    int titleHeight = lines * line + 2;
     int pathTop = margin + titleHeight + gap;
     int buttonsTop = clientHeight - margin - buttonHeight;
     int messageTop = buttonsTop - gap - (line + 2);
     int listTop = pathTop + fieldHeight + gap;
-    addControl(browser, L"static", info.lpszTitle ? info.lpszTitle : L"", SS_LEFT,
-               box(margin, margin, inner, titleHeight), idTitle);
+    addControl(browser, L"static", title.c_str(), SS_LEFT, box(margin, margin, inner, titleHeight),
+               idTitle);
     addControl(browser, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL,
                box(margin, pathTop, inner - upWidth - gap, fieldHeight), idPath, WS_EX_CLIENTEDGE);
     addControl(browser, L"BUTTON", upText, WS_TABSTOP | BS_PUSHBUTTON,

@@ -130,15 +130,17 @@ void addOkCancel(HWND dialog, int clientWidth, int clientHeight) {
                box(cancelLeft, top, buttonWidth, buttonHeight), IDCANCEL);
 }
 
-int dialogLineHeight(HWND dialog) {
+SIZE dialogTextSize(HWND dialog, const std::wstring &text) {
     HDC dc = GetDC(dialog);
     HGDIOBJ old = SelectObject(dc, dialogFont());
     SIZE size = {};
-    GetTextExtentPoint32W(dc, L"Ag", 2, &size);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
     ReleaseDC(dialog, dc);
-    return size.cy;
+    return size;
 }
+
+int dialogLineHeight(HWND dialog) { return dialogTextSize(dialog, L"Ag").cy; }
 
 std::wstring textOf(HWND window) {
     int length = GetWindowTextLengthW(window);

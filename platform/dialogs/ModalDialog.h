@@ -28,7 +28,8 @@ HWND addControl(HWND dialog, const wchar_t *cls, const wchar_t *text, DWORD styl
 // OK (the default button) and キャンセル along the bottom right of a dialog of that width and
 // height.
 void addOkCancel(HWND dialog, int clientWidth, int clientHeight);
-// The height of a line of text in the dialog font.
+// The size of text on one line, and the height of a line, in the dialog font.
+SIZE dialogTextSize(HWND dialog, const std::wstring &text);
 int dialogLineHeight(HWND dialog);
 // The text of a window.
 std::wstring textOf(HWND window);
