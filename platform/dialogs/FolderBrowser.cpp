@@ -19,6 +19,7 @@ constexpr int gap = dialogGap;
 constexpr int upWidth = 64;
 constexpr int newFolderWidth = 128;
 constexpr int mostTitleLines = 3;
+constexpr int messageLines = 2;
 // Percent of the one-line width a wrapped title may need, for words moved to the next line.
 constexpr int wrapAllowance = 115;
 
@@ -43,7 +44,9 @@ void addControls(HWND browser, const BROWSEINFOW &info) {
     int titleHeight = lines * line + 2;
     int pathTop = margin + titleHeight + gap;
     int buttonsTop = clientHeight - margin - buttonHeight;
-    int messageTop = buttonsTop - gap - (line + 2);
+    // Room for a message that names a long path.
+    int messageHeight = messageLines * line + 2;
+    int messageTop = buttonsTop - gap - messageHeight;
     int listTop = pathTop + fieldHeight + gap;
     addControl(browser, L"static", title.c_str(), SS_LEFT, box(margin, margin, inner, titleHeight),
                idTitle);
@@ -53,7 +56,7 @@ void addControls(HWND browser, const BROWSEINFOW &info) {
                box(clientWidth - margin - upWidth, pathTop, upWidth, fieldHeight), idUp);
     addControl(browser, L"LISTBOX", L"", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY,
                box(margin, listTop, inner, messageTop - gap - listTop), idList, WS_EX_CLIENTEDGE);
-    addControl(browser, L"static", L"", SS_LEFT, box(margin, messageTop, inner, line + 2),
+    addControl(browser, L"static", L"", SS_LEFT, box(margin, messageTop, inner, messageHeight),
                idMessage);
     if (offersNewFolder(info.ulFlags)) {
         addControl(browser, L"BUTTON", newFolderText, WS_TABSTOP | BS_PUSHBUTTON,

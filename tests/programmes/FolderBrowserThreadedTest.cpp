@@ -94,6 +94,7 @@ TEST_F(FolderBrowserThreaded, ATypedPathIsSelectedByEnterAndAMissingOneIsRefused
     EXPECT_NE(messageText().find(L"フォルダーが見つかりません"), std::wstring::npos);
     EXPECT_NE(messageText().find(base + L"/nowhere"), std::wstring::npos);
     EXPECT_EQ(listed(), std::vector<std::wstring>{L"inside"}) << "the selection is unchanged";
+    ui.snapshot(browser(), ::testing::TempDir() + "folder-chooser-missing.png");
     // OK does not choose what the edit shows while it names nothing.
     ui.click(control(IDOK), 10, 10);
     EXPECT_NE(browser(), nullptr);
