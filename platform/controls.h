@@ -1,6 +1,6 @@
-// The standard controls: "BUTTON", "EDIT", "static", "scrollbar" and "COMBOBOX" window classes
-// (names compared case-insensitively), created with CreateWindowExW as children, and the scroll
-// bars of windows with WS_VSCROLL.
+// The standard controls: "BUTTON", "EDIT", "static", "scrollbar", "COMBOBOX" and "LISTBOX" window
+// classes (names compared case-insensitively), created with CreateWindowExW as children, and the
+// scroll bars of windows with WS_VSCROLL.
 #pragma once
 
 #include "platform/win32_types.h"
@@ -131,3 +131,34 @@ BOOL GetComboBoxInfo(HWND combo, COMBOBOXINFO *info);
 #define WM_CTLCOLOREDIT 0x0133
 #define WM_CTLCOLORBTN 0x0135
 #define WM_CTLCOLORSCROLLBAR 0x0137
+
+// ---- List box ---------------------------------------------------------------------------------
+// "LISTBOX": a list of strings, one of which may be selected. A click selects the item under the
+// pointer, the arrow keys, Page Up, Page Down, Home and End move the selection, the wheel and a
+// WS_VSCROLL bar scroll it. Two clicks on the same item in quick succession are a double-click.
+// With LBS_NOTIFY the parent hears of the user's changes of selection (LBN_SELCHANGE) and of
+// double-clicks (LBN_DBLCLK) through WM_COMMAND; changes made by messages are not reported.
+#define LBS_NOTIFY 0x0001u
+
+#define LB_OKAY 0
+#define LB_ERR (-1)
+#define LB_ADDSTRING 0x0180
+#define LB_INSERTSTRING 0x0181
+#define LB_DELETESTRING 0x0182
+#define LB_RESETCONTENT 0x0184
+#define LB_SETCURSEL 0x0186
+#define LB_GETCURSEL 0x0188
+#define LB_GETTEXT 0x0189
+#define LB_GETTEXTLEN 0x018A
+#define LB_GETCOUNT 0x018B
+#define LB_GETTOPINDEX 0x018E
+#define LB_SETTOPINDEX 0x0197
+#define LB_GETITEMDATA 0x0199
+#define LB_SETITEMDATA 0x019A
+#define LB_GETITEMHEIGHT 0x01A1
+#define LB_FINDSTRINGEXACT 0x01A2
+
+#define LBN_SELCHANGE 1
+#define LBN_DBLCLK 2
+#define LBN_SETFOCUS 4
+#define LBN_KILLFOCUS 5

@@ -162,17 +162,25 @@ bool registerStandardControls() {
     struct Entry {
         const wchar_t *name;
         WNDPROC proc;
+        int extraBytes = 0;
     };
     const Entry entries[] = {
-        {L"BUTTON", buttonWindowProc()},           {L"EDIT", editWindowProc()},
-        {L"static", staticWindowProc()},           {L"scrollbar", scrollBarWindowProc()},
-        {L"COMBOBOX", comboBoxWindowProc()},       {comboListClass, comboListWindowProc()},
+        {L"BUTTON", buttonWindowProc()},
+        {L"EDIT", editWindowProc()},
+        {L"static", staticWindowProc()},
+        {L"scrollbar", scrollBarWindowProc()},
+        {L"COMBOBOX", comboBoxWindowProc()},
+        {comboListClass, comboListWindowProc()},
+        {L"LISTBOX", listBoxWindowProc(), sizeof(LONG_PTR)},
         {messageBoxClass, messageBoxWindowProc()},
+        {folderBrowserClass, folderBrowserWindowProc()},
+        {namePromptClass, namePromptWindowProc()},
     };
     for (const Entry &entry : entries) {
         WNDCLASSW cls = {};
         cls.lpfnWndProc = entry.proc;
         cls.lpszClassName = entry.name;
+        cls.cbWndExtra = entry.extraBytes;
         cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         cls.hbrBackground =
             reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));

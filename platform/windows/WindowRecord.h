@@ -16,6 +16,7 @@ struct WindowClass {
     HICON icon = nullptr;
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
+    int extraBytes = 0; // cbWndExtra: bytes every window of the class carries
 };
 
 struct WindowRecord {
@@ -33,6 +34,7 @@ struct WindowRecord {
     std::wstring text;
     UINT_PTR id = 0; // child identifier (the menu argument of a child)
     LONG_PTR userData = 0;
+    std::vector<BYTE> extra; // the class's extra bytes (GetWindowLongPtrW with an offset)
     HINSTANCE instance = nullptr;
     bool destroying = false;
     std::vector<WindowRecord *> children; // in creation (z) order

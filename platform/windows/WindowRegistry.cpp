@@ -1,5 +1,6 @@
 // Window classes and window records: registration, creation, destruction and lookup.
 #include <algorithm>
+#include <cstring>
 #include <cwctype>
 #include <mutex>
 #include <unordered_set>
@@ -79,6 +80,21 @@ void eraseRecord(WindowRecord *record) {
         record->releaseScreen(record->screen);
     }
     delete record;
+}
+
+// Reads or writes the pointer-sized value at a byte offset of the window's extra bytes; false
+// when it does not lie wholly inside them.
+bool extraSlot(WindowRecord &record, int offset, LONG_PTR &value, bool write) {
+    auto at = static_cast<size_t>(offset);
+    if (at > record.extra.size() || record.extra.size() - at < sizeof(LONG_PTR)) {
+        return false;
+    }
+    if (write) {
+        std::memcpy(record.extra.data() + at, &value, sizeof(LONG_PTR));
+    } else {
+        std::memcpy(&value, record.extra.data() + at, sizeof(LONG_PTR));
+    }
+    return true;
 }
 
 } // namespace
@@ -171,7 +187,8 @@ ATOM RegisterClassW(const WNDCLASSW *wc) {
         return 0;
     }
     return addClass(WindowClass{wc->lpszClassName, wc->style, wc->lpfnWndProc, wc->hInstance,
-                                wc->hIcon, wc->hCursor, wc->hbrBackground});
+                                wc->hIcon, wc->hCursor, wc->hbrBackground,
+                                std::max(0, wc->cbWndExtra)});
 }
 
 ATOM RegisterClassExW(const WNDCLASSEXW *wc) {
@@ -180,7 +197,8 @@ ATOM RegisterClassExW(const WNDCLASSEXW *wc) {
         return 0;
     }
     return addClass(WindowClass{wc->lpszClassName, wc->style, wc->lpfnWndProc, wc->hInstance,
-                                wc->hIcon, wc->hCursor, wc->hbrBackground});
+                                wc->hIcon, wc->hCursor, wc->hbrBackground,
+                                std::max(0, wc->cbWndExtra)});
 }
 
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
@@ -236,6 +254,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         }
         record->cls = *cls;
         record->proc = cls->proc;
+        record->extra.assign(static_cast<size_t>(cls->extraBytes), 0);
         record->threadId = GetCurrentThreadId();
         record->style = style;
         record->exStyle = exStyle;
@@ -359,6 +378,14 @@ LONG_PTR GetWindowLongPtrW(HWND window, int index) {
     if (record == nullptr) {
         return 0;
     }
+    if (index >= 0) {
+        LONG_PTR value = 0;
+        if (extraSlot(*record, index, value, false)) {
+            return value;
+        }
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     switch (index) {
     case GWL_STYLE:
         return static_cast<LONG_PTR>(record->style);
@@ -385,6 +412,14 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
         return 0;
     }
     LONG_PTR previous = 0;
+    if (index >= 0) {
+        if (!extraSlot(*record, index, previous, false)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        extraSlot(*record, index, value, true);
+        return previous;
+    }
     switch (index) {
     case GWL_STYLE:
         previous = static_cast<LONG_PTR>(record->style);
