@@ -2,6 +2,8 @@
 
 #include "app/WinMain.h"
 #include "capture/ChunkQueues.h"
+#include "programmes/ListWindow.h"
+#include "programmes/ProgrammeListFile.h"
 #include "ui/MainWindow.h"
 
 void resetAppState() {
@@ -99,5 +101,22 @@ void MainWindowTest::pretendLoaded(const std::wstring &folder) {
         EnableWindow(appState.loadButton, FALSE);
         EnableWindow(appState.saveButton, TRUE);
         EnableWindow(appState.recButton, FALSE);
+        loadProgrammeList();
     });
+    ui.sync();
+}
+
+void MainWindowTest::typeFolderName(const std::wstring &name) {
+    HWND edit = ui.call([this] { return GetDlgItem(list, kFolderEditBaseId); });
+    ASSERT_NE(edit, nullptr);
+    ui.click(edit, 5, 5);
+    ui.typeText(name);
+    ui.sync();
+}
+
+void MainWindowTest::selectFirstRow() {
+    HWND selector = ui.call([this] { return GetDlgItem(list, kRowSelectorBaseId); });
+    ASSERT_NE(selector, nullptr);
+    ui.click(selector, 5, 5);
+    ui.sync();
 }

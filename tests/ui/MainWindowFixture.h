@@ -29,10 +29,16 @@ protected:
     std::wstring text(HWND window);
     // The four buttons' enabled states, as "LSRT" with a dot for each disabled one.
     std::string buttons();
-    // The state a successful Load leaves, without the chooser: base folder set, Load disabled,
-    // Save enabled, Rec disabled.
+    // The state a successful Load leaves, without the chooser: base folder set and its list
+    // loaded, Load disabled, Save enabled, Rec disabled.
     void pretendLoaded(const std::wstring &folder);
 
+public:
+    // The first visible row of the list window: its folder name typed in, and its selector.
+    void typeFolderName(const std::wstring &name);
+    void selectFirstRow();
+
+protected:
     ScreenHarness ui;
     HWND main = nullptr;
     HWND list = nullptr;
