@@ -1,5 +1,7 @@
 #include "app/RunLifecycle.h"
 
+#include <atomic>
+
 #include "app/AppState.h"
 #include "convert/ConversionReport.h"
 #include "convert/ConversionThread.h"
@@ -9,7 +11,8 @@ namespace {
 
 constexpr DWORD kWaitSliceMs = 10;
 
-RunKind currentRun = RunKind::none;
+// Atomic so that tests and other threads may ask whether a run is under way.
+std::atomic<RunKind> currentRun{RunKind::none};
 DWORD runStartTick = 0;
 int endedRuns = 0;
 

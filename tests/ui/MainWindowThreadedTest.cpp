@@ -236,6 +236,23 @@ TEST_F(MainWindowThreaded, VolumeScrollRequestsMoveTheCurveWithinOneToTwoHundred
     EXPECT_EQ(ui.call([] { return GetScrollPos(appState.volumeScroll, SB_CTL); }), 101);
 }
 
+// A cancelled Load leaves the list where it came from: Save still writes there.
+TEST_F(MainWindowThreaded, ACancelledLoadKeepsTheBaseFolder) {
+    ScratchFolder scratch;
+    pretendLoaded(scratch.widePath());
+    command(CMD_SAVE);
+    ASSERT_EQ(buttons(), "LSR.");
+    ASSERT_TRUE(DeleteFileW(scratch.widePath("plist.txt").c_str()));
+
+    command(CMD_LOAD);
+    ui.key(SDLK_ESCAPE);
+    ui.sync();
+    EXPECT_EQ(std::wstring(appState.baseFolder), scratch.widePath());
+    EXPECT_EQ(buttons(), "LSR.");
+    command(CMD_SAVE);
+    EXPECT_TRUE(fileExists(scratch.path("plist.txt")));
+}
+
 TEST_F(MainWindowThreaded, CloseWhenIdleEndsTheCaptureThreadAndQuitsWithZero) {
     ASSERT_NE(appState.captureWindow.load(), nullptr);
     closeMainWindow();
