@@ -7,6 +7,14 @@
 // The notice line holds at most this many characters.
 inline constexpr int kNoticeLength = 64;
 
+// A notice for the main window that fits its one line.
+extern const wchar_t kDefaultNotice[];
+
+// The status line for the current state: the Load hint while no base folder is chosen, the Save
+// hint while Rec and Stop are both disabled, else the hint to record or drop files. Each ends in
+// the run of ideographic spaces that is drawn with it.
+const wchar_t *mainStatusText();
+
 // What the first half leaves selected for the second half to restore.
 struct MainPaintState {
     HDC dc;
