@@ -88,6 +88,7 @@ TEST_F(MainWindowRunThreaded, RecAndStopWriteTheRecordingAndItsIndex) {
     EXPECT_EQ(appState.sampleRate, 16000);
     EXPECT_EQ(appState.channelCount, 2);
     ASSERT_TRUE(soundArrives());
+    ui.snapshot(main, ::testing::TempDir() + "main-window-recording.png");
 
     // A Save during the recording must not offer a second run.
     command(CMD_SAVE);
