@@ -1,6 +1,7 @@
-// Process entry.
+// Process entry: the screen, then the GUI entry of the program.
 #include <cstdio>
 
+#include "app/WinMain.h"
 #include "platform/win32.h"
 
 int main(int, char **) {
@@ -9,9 +10,7 @@ int main(int, char **) {
                      platform::screenError());
         return 1;
     }
+    int exitCode = TindleWinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
     platform::shutdownScreen();
-    std::fprintf(
-        stderr,
-        "tindle: this build has no main window yet; the converter is build/tindle-convert\n");
-    return 1;
+    return exitCode;
 }

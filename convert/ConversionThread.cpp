@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "capture/ChunkQueues.h"
+#include "convert/ConversionReport.h"
 #include "convert/WavReader.h"
 
 ConversionProgress conversionProgress;
@@ -12,21 +13,27 @@ unsigned __stdcall ConversionThread(void *) {
     conversionProgress.filesStarted = 0;
     conversionProgress.filesRead = 0;
     conversionProgress.soundMicroseconds = 0;
+    clearConversionFiles();
 
     // The count is taken once; each path is taken in one step, since the close handling may
     // empty the queue from the UI thread at the same time.
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < n && !conversionProgress.stopRequested; ++i) {
         wchar_t *path = DropQueue.take();
         if (path == nullptr) {
             continue;
         }
         ++conversionProgress.filesStarted;
+        reportFileStarted(path);
         if (WavReader(path)) {
             ++conversionProgress.filesRead;
         }
+        reportFileFinished();
         delete[] path;
     }
 
+    if (conversionProgress.stopRequested) {
+        return 0;
+    }
     PostMessageW(appState.mainWindow, WM_COMMAND, CMD_CONVERT_DONE, 0);
     return 0;
 }

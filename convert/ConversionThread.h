@@ -7,7 +7,8 @@
 #include "platform/win32.h"
 
 // The conversion thread: converts the paths counted in DropQueue at its start, one after the
-// other into one continuous programme, then posts CMD_CONVERT_DONE to the main window.
+// other into one continuous programme, then posts CMD_CONVERT_DONE to the main window (unless it
+// was asked to stop).
 unsigned __stdcall ConversionThread(void *);
 
 // What the conversion thread has done so far in its batch, for progress reports. Reset by the
@@ -18,6 +19,10 @@ struct ConversionProgress {
     std::atomic<int> filesRead{0};
     // Sound pushed onto PcmQueue, in microseconds.
     std::atomic<int64_t> soundMicroseconds{0};
+    // Set by the UI thread to end the batch early: the thread stops between chunks and between
+    // files, leaves the paths it has not taken on DropQueue and posts nothing. Cleared by whoever
+    // starts the thread, before it starts.
+    std::atomic<bool> stopRequested{false};
 };
 
 extern ConversionProgress conversionProgress;

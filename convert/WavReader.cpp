@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "capture/ChunkQueues.h"
+#include "convert/ConversionReport.h"
 #include "convert/ConversionThread.h"
 
 namespace {
@@ -21,8 +22,10 @@ uint32_t readU32(const unsigned char *p) {
 
 int readS16(const unsigned char *p) { return static_cast<short>(p[0] | (p[1] << 8)); }
 
-// Prints the line that tells why the file is refused and closes it; the result for the caller.
-int refuse(FILE *file, const char *line) {
+// Prints the line that tells why the file is refused, keeps the reason for the main window and
+// closes the file; the result for the caller.
+int refuse(LPCWSTR path, FILE *file, WavRefusal reason, const char *line) {
+    reportRefusal(path, reason);
     fputs(line, stdout);
     fflush(stdout);
     if (file != nullptr) {
@@ -75,26 +78,26 @@ void letTheEncoderCatchUp() {
 int WavReader(LPCWSTR path) {
     FILE *file = _wfsopen(path, L"rb", _SH_DENYNO);
     if (file == nullptr) {
-        return refuse(nullptr, "open error\n");
+        return refuse(path, nullptr, WavRefusal::cannotOpen, "open error\n");
     }
 
     unsigned char block[kHeaderBlockSize];
     if (fread(block, 1, kHeaderBlockSize, file) < kHeaderBlockSize) {
         char line[32];
         snprintf(line, sizeof line, "File less than %d\n", kHeaderBlockSize);
-        return refuse(file, line);
+        return refuse(path, file, WavRefusal::tooShort, line);
     }
     if (memcmp(block, "RIFF", 4) != 0) {
-        return refuse(file, "bad wav format.(not found RIFF header)\n");
+        return refuse(path, file, WavRefusal::notWav, "bad wav format.(not found RIFF header)\n");
     }
     if (memcmp(block + 8, "WAVE", 4) != 0) {
-        return refuse(file, "bad wav format.(not found WAVE header)\n");
+        return refuse(path, file, WavRefusal::notWav, "bad wav format.(not found WAVE header)\n");
     }
 
     // The fmt fields through the bits per sample (offset 23 of its header) must lie in the block.
     int fmt = findChunk(block, 12, "fmt ");
     if (fmt < 0 || fmt + 24 > kHeaderBlockSize) {
-        return refuse(file, "bad wav format.(not found fmt chunk)\n");
+        return refuse(path, file, WavRefusal::notWav, "bad wav format.(not found fmt chunk)\n");
     }
     int formatTag = readS16(block + fmt + 8);
     int channels = readS16(block + fmt + 10);
@@ -117,23 +120,23 @@ int WavReader(LPCWSTR path) {
         appState.sampleRate = static_cast<int>(rate);
     }
     if (formatTag != 1) {
-        return refuse(file, "bad wav format.(non linear format)\n");
+        return refuse(path, file, WavRefusal::notLinearPcm, "bad wav format.(non linear format)\n");
     }
     if (!acceptedRate(rate)) {
-        return refuse(file, "bad wav rate.\n");
+        return refuse(path, file, WavRefusal::badRate, "bad wav rate.\n");
     }
     if (!acceptedChannels(channels)) {
-        return refuse(file, "bad wav channels.\n");
+        return refuse(path, file, WavRefusal::badChannels, "bad wav channels.\n");
     }
     // The data is read as 16-bit values; anything else would play as noise.
     if (fmtSize < 16 || bitsPerSample != 16) {
-        return refuse(file, "bad wav bits.\n");
+        return refuse(path, file, WavRefusal::badBits, "bad wav bits.\n");
     }
 
     // The data chunk is looked for after the fmt chunk as its declared size says.
     int data = findChunk(block, static_cast<uint64_t>(fmt) + 8 + fmtSize, "data");
     if (data < 0) {
-        return refuse(file, "bad wav format.(not found data chunk)\n");
+        return refuse(path, file, WavRefusal::notWav, "bad wav format.(not found data chunk)\n");
     }
     uint32_t dataLength = readU32(block + data + 4);
     uint32_t p = static_cast<uint32_t>(data) + 8;
@@ -157,6 +160,10 @@ int WavReader(LPCWSTR path) {
     uint32_t consumed = first;
 
     for (int i = 0;; ++i) {
+        // A closing main window asks the thread to stop; what was pushed so far stays queued.
+        if (conversionProgress.stopRequested) {
+            break;
+        }
         if (i % kChunksPerPaint == 0) {
             letTheEncoderCatchUp();
         }

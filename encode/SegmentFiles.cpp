@@ -66,6 +66,8 @@ BOOL writeInFolder(LPCWSTR folder, LPCWSTR name, const void *bytes, DWORD length
 
 void recordWriteFailure(LPCWSTR path, LPCWSTR what, DWORD error) {
     wsprintfW(appState.lastWriteFailure, L"%s: %s (error %u)", path, what, error);
+    wcsncpy(appState.lastWriteFailurePath, path, kPathCapacity - 1);
+    appState.lastWriteFailureError = error;
 }
 
 void recordSegmentFailure(LPCWSTR folder, int number, LPCWSTR what, DWORD error) {

@@ -19,7 +19,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include "app/AppState.h"
-#include "convert/HeadlessConverter.h"
+#include "tools/HeadlessConverter.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // tindle-convert: turns WAV files into a programme folder without a screen.
-#include "convert/HeadlessConverter.h"
+#include "tools/HeadlessConverter.h"
 #include "platform/win32.h"
 
 int main(int argc, char **argv) {

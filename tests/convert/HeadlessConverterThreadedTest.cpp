@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/AppState.h"
-#include "convert/HeadlessConverter.h"
+#include "tools/HeadlessConverter.h"
 #include "tests/convert/WavFixture.h"
 #include "tests/encode/PipelineTestSupport.h"
 

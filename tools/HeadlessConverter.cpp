@@ -1,4 +1,4 @@
-#include "convert/HeadlessConverter.h"
+#include "tools/HeadlessConverter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,17 +9,15 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/RunLifecycle.h"
 #include "capture/ChunkQueues.h"
 #include "convert/ConversionThread.h"
 #include "encode/OutputFile.h"
-#include "encode/Segmenter.h"
 #include "encode/VolumeCurve.h"
 
 namespace {
 
 const wchar_t kConverterClass[] = L"tindleConvertWClass";
-constexpr UINT_PTR kDrainTimer = 1;
-constexpr UINT kDrainPeriodMs = 300;
 constexpr int kExitRead = 0;
 constexpr int kExitNothingRead = 1;
 constexpr int kExitUsage = 2;
@@ -166,22 +164,8 @@ void reportProgress(bool last) {
     fflush(stderr);
 }
 
-// One segmenter step in the numbering mode of a conversion (plain); the peaks are not shown.
-void runSegmenterStep(int final) {
-    int startLag = 0;
-    int modulus = 0;
-    currentNumberingMode(&startLag, &modulus);
-    int firstPeak = 0;
-    int secondPeak = 0;
-    Segmenter(&firstPeak, &secondPeak, final, startLag, modulus);
-}
-
 void finishConversion(HWND window) {
-    WaitForSingleObject(appState.conversionThreadHandle, INFINITE);
-    CloseHandle(appState.conversionThreadHandle);
-    appState.conversionThreadHandle = nullptr;
-    runSegmenterStep(1);
-    KillTimer(window, kDrainTimer);
+    endRun(window);
     PcmQueue.discardAll();
     reportProgress(true);
     DestroyWindow(window);
@@ -192,7 +176,9 @@ LRESULT CALLBACK converterWindowProc(HWND window, UINT message, WPARAM wParam, L
     case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
-        runSegmenterStep(0);
+        int firstPeak = 0;
+        int secondPeak = 0;
+        runSegmenterStep(0, &firstPeak, &secondPeak);
         EndPaint(window, &paint);
         reportProgress(false);
         return 0;
@@ -222,9 +208,6 @@ void startBatch(const ConverterOptions &options) {
     appState.qualityLevel = options.qualityLevel;
     appState.volumeFactor = options.volumePosition * 0.01;
     buildVolumeCurve(appState.volumeFactor, appState.volumeCurve);
-    appState.accumWritePos = appState.accumBuffer;
-    appState.fileCounter = 0;
-    appState.lastWriteFailure[0] = L'\0';
     conversionProgress.filesInBatch = static_cast<int>(options.files.size());
     conversionProgress.filesStarted = 0;
     conversionProgress.filesRead = 0;
@@ -271,15 +254,13 @@ int runHeadlessConverter(int argc, char **argv) {
     appState.mainWindow = window;
     startBatch(options);
 
-    SetTimer(window, kDrainTimer, kDrainPeriodMs, nullptr);
-    uintptr_t thread = _beginthreadex(nullptr, 0, ConversionThread, nullptr, 0, nullptr);
-    if (thread == 0) {
+    beginRun(window, RunKind::converting);
+    bool started = startConversion();
+    if (!started) {
         fprintf(stderr, "tindle-convert: cannot start the conversion thread\n");
         DropQueue.discardAll();
-        KillTimer(window, kDrainTimer);
+        cancelRun(window);
         DestroyWindow(window);
-    } else {
-        appState.conversionThreadHandle = reinterpret_cast<HANDLE>(thread);
     }
 
     MSG message;
@@ -296,7 +277,7 @@ int runHeadlessConverter(int argc, char **argv) {
         printWide(stderr, appState.lastWriteFailure);
         fputc('\n', stderr);
     }
-    if (thread == 0 || conversionProgress.filesRead == 0) {
+    if (!started || conversionProgress.filesRead == 0) {
         return kExitNothingRead;
     }
     return segmentLost ? kExitSegmentLost : kExitRead;
