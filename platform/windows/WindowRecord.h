@@ -35,6 +35,7 @@ struct WindowRecord {
     LONG_PTR userData = 0;
     HINSTANCE instance = nullptr;
     bool destroying = false;
+    HWND lastFocus = nullptr; // top-level windows: the window of this tree that had the focus last
     std::vector<WindowRecord *> children; // in creation (z) order
 
     // Update region, kept as its bounding rectangle in client coordinates.
@@ -71,5 +72,10 @@ RECT clientAreaOf(const WindowRecord &record);
 
 // True when the window and all its ancestors have WS_VISIBLE and it is not message-only.
 bool isShownOnScreen(const WindowRecord *record);
+
+// A top-level window is being activated: the keyboard focus goes back to the window of its tree
+// that had it last (or to the window itself), unless the focus already lies in its tree. Nothing
+// happens to a disabled, hidden or vanished window.
+void restoreFocusTo(HWND top);
 
 } // namespace platform
