@@ -7,7 +7,7 @@ packages=(build-essential cmake pkg-config git clang-format libgtest-dev libbenc
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libvorbis-dev libogg-dev
           libutf8proc-dev fonts-ipafont-mincho locales
           # the install check and the desktop smoke run under a virtual X display
-          desktop-file-utils xvfb xauth xdotool wmctrl evilwm)
+          desktop-file-utils xvfb xauth xdotool wmctrl openbox)
 
 missing=()
 for p in "${packages[@]}"; do
