@@ -53,6 +53,11 @@
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
+// The first parameter of WM_ACTIVATE.
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+
 #define WHEEL_DELTA 120
 #define GET_WHEEL_DELTA_WPARAM(wp) ((short)HIWORD(wp))
 #define MK_LBUTTON 0x0001

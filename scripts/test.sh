@@ -16,6 +16,9 @@ fi
 
 echo "== build"
 bash scripts/build.sh build
+
+echo "== install"
+bash scripts/check-install.sh build
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 

@@ -1,8 +1,7 @@
 // Input: SDL events turned into messages on the UI thread's queue. Mouse messages go to the
 // deepest visible window under the pointer (or to the window holding the capture), keys and
-// characters to the focus window, drops to the top-level window that accepts files. Input for a
-// disabled window, or one inside a disabled window, is dropped. Also the drop handles that
-// WM_DROPFILES carries.
+// characters to the focus window, drops to the top-level window that accepts files (Drops.cpp).
+// Input for a disabled window, or one inside a disabled window, is dropped.
 
 #include <cwchar>
 #include <string>
@@ -21,21 +20,8 @@ HWND capture = nullptr;
 bool captureNonClient = false;
 WPARAM heldButtons = 0;
 Uint16 keyMods = 0; // modifiers of the last key event
-struct PendingDrop {
-    bool active = false;
-    std::vector<std::wstring> files;
-} pendingDrop;
 
 thread_local SHORT shiftState = 0, controlState = 0, altState = 0;
-
-WindowRecord *recordForSdlWindow(Uint32 id) {
-    for (WindowRecord *record : allWindows()) {
-        auto *data = static_cast<ScreenWindow *>(record->screen);
-        if (data && data->sdl && data->sdlId == id && !record->destroying)
-            return record;
-    }
-    return nullptr;
-}
 
 POINT screenPointOf(WindowRecord &top, POINT clientPoint) {
     POINT p = clientPoint;
@@ -121,59 +107,6 @@ void routeWheel(const SDL_MouseWheelEvent &wheel) {
          MAKELPARAM(screen.x, screen.y), screen);
 }
 
-int virtualKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z)
-        return 'A' + (key - SDLK_a);
-    if (key >= SDLK_0 && key <= SDLK_9)
-        return '0' + (key - SDLK_0);
-    if (key >= SDLK_F1 && key <= SDLK_F12)
-        return VK_F1 + (key - SDLK_F1);
-    switch (key) {
-    case SDLK_BACKSPACE:
-        return VK_BACK;
-    case SDLK_TAB:
-        return VK_TAB;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return VK_RETURN;
-    case SDLK_ESCAPE:
-        return VK_ESCAPE;
-    case SDLK_SPACE:
-        return VK_SPACE;
-    case SDLK_PAGEUP:
-        return VK_PRIOR;
-    case SDLK_PAGEDOWN:
-        return VK_NEXT;
-    case SDLK_END:
-        return VK_END;
-    case SDLK_HOME:
-        return VK_HOME;
-    case SDLK_LEFT:
-        return VK_LEFT;
-    case SDLK_UP:
-        return VK_UP;
-    case SDLK_RIGHT:
-        return VK_RIGHT;
-    case SDLK_DOWN:
-        return VK_DOWN;
-    case SDLK_INSERT:
-        return VK_INSERT;
-    case SDLK_DELETE:
-        return VK_DELETE;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-        return VK_SHIFT;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-        return VK_CONTROL;
-    case SDLK_LALT:
-    case SDLK_RALT:
-        return VK_MENU;
-    default:
-        return 0;
-    }
-}
-
 LPARAM modifierBits(Uint16 mod) {
     LPARAM bits = 0;
     if (mod & KMOD_SHIFT)
@@ -197,7 +130,7 @@ WindowRecord *keyTarget(Uint32 windowId) {
 void routeKey(const SDL_KeyboardEvent &key) {
     keyMods = key.keysym.mod;
     WindowRecord *target = keyTarget(key.windowID);
-    int vk = virtualKey(key.keysym.sym);
+    int vk = virtualKeyOf(key.keysym);
     if (!target || !vk || !acceptsInput(*target))
         return;
     bool up = key.type == SDL_KEYUP;
@@ -219,22 +152,16 @@ void routeText(const SDL_TextInputEvent &text) {
         post(toHandle(target), WM_CHAR, static_cast<WPARAM>(c), 1, POINT{0, 0});
 }
 
-void finishDrop(Uint32 windowId) {
-    std::vector<std::wstring> files = std::move(pendingDrop.files);
-    pendingDrop = PendingDrop{};
-    WindowRecord *top = recordForSdlWindow(windowId);
-    if (files.empty() || !top || !(top->exStyle & WS_EX_ACCEPTFILES) || !acceptsInput(*top))
-        return;
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    HDROP drop = createDrop(std::move(files), POINT{x, y});
-    MSG msg = {toHandle(top),  WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0,
-               SDL_GetTicks(), POINT{x, y}};
-    if (!postInputMessage(msg))
-        DragFinish(drop);
-}
-
 } // namespace
+
+WindowRecord *recordForSdlWindow(Uint32 id) {
+    for (WindowRecord *record : allWindows()) {
+        auto *data = static_cast<ScreenWindow *>(record->screen);
+        if (data && data->sdl && data->sdlId == id && !record->destroying)
+            return record;
+    }
+    return nullptr;
+}
 
 void translateEvent(const SDL_Event &event) {
     if (event.type == wakeEventType()) {
@@ -254,6 +181,11 @@ void translateEvent(const SDL_Event &event) {
             WindowRecord *top = recordForSdlWindow(event.window.windowID);
             if (top && acceptsInput(*top))
                 post(toHandle(top), WM_CLOSE, 0, 0, POINT{0, 0});
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            // The display activated the window: its focus goes back where it was.
+            WindowRecord *top = recordForSdlWindow(event.window.windowID);
+            if (top && acceptsInput(*top))
+                post(toHandle(top), WM_ACTIVATE, WA_ACTIVE, 0, POINT{0, 0});
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    event.window.event == SDL_WINDOWEVENT_SHOWN) {
             screenChanged();
@@ -271,10 +203,12 @@ void translateEvent(const SDL_Event &event) {
             heldButtons &= ~flag;
         UINT message = flag == MK_LBUTTON ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
                                           : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+        notePointer(event.button.windowID, POINT{event.button.x, event.button.y});
         routeMouse(event.button.windowID, POINT{event.button.x, event.button.y}, message);
         break;
     }
     case SDL_MOUSEMOTION:
+        notePointer(event.motion.windowID, POINT{event.motion.x, event.motion.y});
         routeMouse(event.motion.windowID, POINT{event.motion.x, event.motion.y}, WM_MOUSEMOVE);
         break;
     case SDL_MOUSEWHEEL:
@@ -288,21 +222,10 @@ void translateEvent(const SDL_Event &event) {
         routeText(event.text);
         break;
     case SDL_DROPBEGIN:
-        pendingDrop = PendingDrop{};
-        pendingDrop.active = true;
-        break;
     case SDL_DROPFILE:
-        if (event.drop.file) {
-            pendingDrop.active = true;
-            pendingDrop.files.push_back(fromUtf8(event.drop.file));
-            SDL_free(event.drop.file);
-        }
-        break;
     case SDL_DROPTEXT:
-        SDL_free(event.drop.file);
-        break;
     case SDL_DROPCOMPLETE:
-        finishDrop(event.drop.windowID);
+        translateDropEvent(event.drop);
         break;
     default:
         break;
@@ -328,7 +251,7 @@ void releaseScreenInput() {
     captureNonClient = false;
     heldButtons = 0;
     keyMods = 0;
-    pendingDrop = PendingDrop{};
+    releaseDrops();
 }
 
 void setNonClientCapture(HWND window) {
@@ -394,50 +317,3 @@ HWND GetCapture() {
         capture = nullptr;
     return capture;
 }
-
-// ---- Dropped files: one handle per drop with every path of it ----------------------------------
-
-namespace platform {
-namespace {
-
-struct DropData {
-    std::vector<std::wstring> files;
-    POINT point;
-};
-
-} // namespace
-
-HDROP createDrop(std::vector<std::wstring> files, POINT point) {
-    return reinterpret_cast<HDROP>(new DropData{std::move(files), point});
-}
-
-} // namespace platform
-
-using platform::DropData;
-
-UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR file, UINT size) {
-    auto *data = reinterpret_cast<DropData *>(drop);
-    if (!data)
-        return 0;
-    if (index == 0xFFFFFFFFu)
-        return static_cast<UINT>(data->files.size());
-    if (index >= data->files.size())
-        return 0;
-    const std::wstring &path = data->files[index];
-    if (!file || size == 0)
-        return static_cast<UINT>(path.size());
-    size_t copied = std::min<size_t>(path.size(), size - 1);
-    std::wmemcpy(file, path.data(), copied);
-    file[copied] = L'\0';
-    return static_cast<UINT>(copied);
-}
-
-BOOL DragQueryPoint(HDROP drop, LPPOINT point) {
-    auto *data = reinterpret_cast<DropData *>(drop);
-    if (!data || !point)
-        return FALSE;
-    *point = data->point;
-    return TRUE;
-}
-
-void DragFinish(HDROP drop) { delete reinterpret_cast<DropData *>(drop); }

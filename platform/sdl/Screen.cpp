@@ -27,6 +27,7 @@ std::atomic<bool> wakePending{false};
 Uint32 wakeType = 0; // registered once per process: SDL keeps its counter across restarts
 Uint32 markerType = 0;
 std::vector<SDL_Window *> closedWindows; // SDL windows to destroy on the UI thread (windows lock)
+std::vector<HWND> ownersToActivate;      // owners of closed windows (windows lock)
 
 bool isTopLevelOnScreen(const WindowRecord &record) {
     return !record.parent && !record.messageOnly && !record.destroying &&
@@ -49,13 +50,17 @@ void onCreated(WindowRecord &record) {
 
 void onDestroyed(WindowRecord &record) {
     WindowsLock lock;
+    forgetDropsFor(toHandle(&record));
     auto *data = static_cast<ScreenWindow *>(record.screen);
     if (!data)
         return;
     if (data->surface)
         SDL_FreeSurface(data->surface);
-    if (data->sdl)
+    if (data->sdl) {
         closedWindows.push_back(data->sdl);
+        if (record.owner)
+            ownersToActivate.push_back(record.owner);
+    }
     delete static_cast<ControlState *>(data->control); // a thread that ended without WM_NCDESTROY
     delete data;
     record.screen = nullptr;
@@ -66,6 +71,7 @@ void onChanged(WindowRecord &record) {
     WindowsLock lock;
     if (!record.parent)
         screenData(record).titleDirty = true;
+    deliverHeldDrops();
     screenChanged();
 }
 
@@ -78,11 +84,29 @@ void onClientArea(const WindowRecord &record, RECT &client) {
 void onDispatching(const MSG &msg) { setDispatchKeyState(msg.message, msg.wParam, msg.lParam); }
 
 // Creates, shows, hides, retitles and resizes the SDL windows after the records.
+// When an owned window (a modal box) closes, its owner gets the keyboard back from the display,
+// also where no window manager would hand it back.
+void activateOwners() {
+    for (HWND owner : ownersToActivate) {
+        WindowRecord *record = lookupWindow(owner);
+        if (!record || !isTopLevelOnScreen(*record) || !(record->style & WS_VISIBLE) ||
+            !acceptsInput(*record))
+            continue;
+        auto *data = static_cast<ScreenWindow *>(record->screen);
+        if (data && data->sdl) {
+            SDL_RaiseWindow(data->sdl);
+            SDL_SetWindowInputFocus(data->sdl);
+        }
+    }
+    ownersToActivate.clear();
+}
+
 void syncWindows() {
     WindowsLock lock;
     for (SDL_Window *window : closedWindows)
         SDL_DestroyWindow(window);
     closedWindows.clear();
+    activateOwners();
     for (WindowRecord *record : allWindows()) {
         if (!isTopLevelOnScreen(*record))
             continue;
@@ -112,6 +136,8 @@ void syncWindows() {
             }
             data.sdl = SDL_CreateWindow("", x, y, w, h, flags);
             data.sdlId = data.sdl ? SDL_GetWindowID(data.sdl) : 0;
+            if (data.sdl)
+                showClassIcon(data, record->cls.icon);
             data.titleDirty = true;
             if (data.sdl && ownerData && ownerData->sdl)
                 SDL_SetWindowModalFor(data.sdl, ownerData->sdl);

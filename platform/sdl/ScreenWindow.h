@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/input.h"
+#include "platform/windows/KeyMessages.h"
 #include "platform/windows/WindowRecord.h"
 
 namespace platform {
@@ -29,6 +30,7 @@ struct ScreenWindow {
     SDL_Window *sdl = nullptr; // top-level windows of the screen thread only
     Uint32 sdlId = 0;
     bool titleDirty = true;
+    HICON icon = nullptr;    // the class icon shown on the SDL window
     void *control = nullptr; // a standard control's state, owned by its window procedure
     ScrollState vscroll;     // WS_VSCROLL
     int vscrollPressed = 0;  // the part of the scroll bar held down (0: none)
@@ -112,14 +114,31 @@ bool defaultNonClientMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // True when the message was handled, with its result.
 bool screenDefaultMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT &result);
 
-// Modifier bits that input messages carry in bits 16..18 of their second parameter (keys) or in
-// the MK_ flags (mouse).
-constexpr LPARAM keyShiftBit = 1 << 16;
-constexpr LPARAM keyControlBit = 1 << 17;
-constexpr LPARAM keyAltBit = 1 << 18;
+// The virtual key of an SDL key (0 for keys the platform has none for).
+int virtualKeyOf(const SDL_Keysym &key);
 
-// A drop handle holding the paths of one drop; DragFinish frees it.
+// Icons (WindowIcons.cpp): the image of an icon whose size is nearest to size (the caller frees
+// it; null for system icons), and the class icon put on a new SDL window.
+SDL_Surface *iconSurface(HICON icon, int size);
+void showClassIcon(ScreenWindow &data, HICON icon);
+
+// The top-level window shown in an SDL window (with the windows lock held).
+WindowRecord *recordForSdlWindow(Uint32 id);
+
+// Drops (Drops.cpp), all with the windows lock held. A drop handle holding the paths of one drop
+// and the client point where they were let go; DragFinish frees it.
 HDROP createDrop(std::vector<std::wstring> files, POINT point);
+// The SDL events of a drop, in order.
+void translateDropEvent(const SDL_DropEvent &event);
+// Where the screen last reported the pointer (mouse motion and buttons).
+void notePointer(Uint32 windowId, POINT point);
+// Hands the drops held for disabled windows to those that take input again, and frees those of
+// windows gone.
+void deliverHeldDrops();
+// Frees the drops held for a window being destroyed.
+void forgetDropsFor(HWND window);
+// Frees every drop in progress or held (the screen closes).
+void releaseDrops();
 
 // SDL event types of the layer: a wake-up, and a message to post as input in event order.
 Uint32 wakeEventType();

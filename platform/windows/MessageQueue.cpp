@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/kernel.h"
+#include "platform/windows/KeyMessages.h"
 #include "platform/windows/ScreenHooks.h"
 #include "platform/windows/ThreadQueueInternal.h"
 #include "platform/windows/WindowRecord.h"
@@ -357,7 +358,28 @@ BOOL PeekMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
     return FALSE;
 }
 
-BOOL TranslateMessage(const MSG *) { return FALSE; }
+BOOL TranslateMessage(const MSG *msg) {
+    if (msg == nullptr) {
+        return FALSE;
+    }
+    if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSKEYUP) {
+        return TRUE;
+    }
+    if (msg->message != WM_KEYDOWN) {
+        return FALSE;
+    }
+    wchar_t character = controlCharacterOf(msg->wParam, msg->lParam);
+    if (character == 0 || msg->hwnd == nullptr) {
+        return TRUE;
+    }
+    // The character is the next message the thread gets, ahead of anything already posted.
+    std::shared_ptr<ThreadQueue> queue = currentQueue();
+    std::lock_guard<std::mutex> lock(queue->mutex);
+    queue->posted.push_front(
+        MSG{msg->hwnd, WM_CHAR, static_cast<WPARAM>(character), msg->lParam, msg->time, msg->pt});
+    queue->notifyLocked();
+    return TRUE;
+}
 
 LRESULT DispatchMessageW(const MSG *msg) {
     if (screenHooks.dispatching != nullptr) {

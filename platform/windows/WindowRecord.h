@@ -37,6 +37,7 @@ struct WindowRecord {
     std::vector<BYTE> extra; // the class's extra bytes (GetWindowLongPtrW with an offset)
     HINSTANCE instance = nullptr;
     bool destroying = false;
+    HWND lastFocus = nullptr; // top-level windows: the window of this tree that had the focus last
     std::vector<WindowRecord *> children; // in creation (z) order
 
     // Update region, kept as its bounding rectangle in client coordinates.
@@ -73,5 +74,10 @@ RECT clientAreaOf(const WindowRecord &record);
 
 // True when the window and all its ancestors have WS_VISIBLE and it is not message-only.
 bool isShownOnScreen(const WindowRecord *record);
+
+// A top-level window is being activated: the keyboard focus goes back to the window of its tree
+// that had it last (or to the window itself), unless the focus already lies in its tree. Nothing
+// happens to a disabled, hidden or vanished window.
+void restoreFocusTo(HWND top);
 
 } // namespace platform

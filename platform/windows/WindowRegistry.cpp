@@ -214,14 +214,6 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
     return FALSE;
 }
 
-HICON LoadIconW(HINSTANCE, LPCWSTR name) {
-    return reinterpret_cast<HICON>(const_cast<LPWSTR>(name));
-}
-
-HCURSOR LoadCursorW(HINSTANCE, LPCWSTR name) {
-    return reinterpret_cast<HCURSOR>(const_cast<LPWSTR>(name));
-}
-
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
@@ -300,9 +292,24 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     return IsWindow(hwnd) ? hwnd : nullptr;
 }
 
+namespace {
+
+// True when the focus lies in the window or one of its descendants.
+bool holdsFocus(WindowRecord *record) {
+    for (WindowRecord *focus = lookupWindow(GetFocus()); focus != nullptr; focus = focus->parent) {
+        if (focus == record) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 BOOL DestroyWindow(HWND window) {
     std::vector<HWND> owned;
     std::vector<HWND> children;
+    HWND focusReturnsTo = nullptr;
     {
         WindowsLock lock;
         WindowRecord *record = lookupWindow(window);
@@ -315,6 +322,10 @@ BOOL DestroyWindow(HWND window) {
         }
         if (record->destroying) {
             return TRUE;
+        }
+        // An owned window that goes with the focus (a modal box) gives it back to its owner.
+        if (record->parent == nullptr && record->owner != nullptr && holdsFocus(record)) {
+            focusReturnsTo = record->owner;
         }
         record->destroying = true;
         for (WindowRecord *other : registry().ordered) {
@@ -338,13 +349,18 @@ BOOL DestroyWindow(HWND window) {
     }
     SendMessageW(window, WM_NCDESTROY, 0, 0);
     removeTimersOf(window);
-    WindowsLock lock;
-    WindowRecord *record = lookupWindow(window);
-    if (record != nullptr) {
-        if (screenHooks.windowDestroyed != nullptr) {
-            screenHooks.windowDestroyed(*record);
+    {
+        WindowsLock lock;
+        WindowRecord *record = lookupWindow(window);
+        if (record != nullptr) {
+            if (screenHooks.windowDestroyed != nullptr) {
+                screenHooks.windowDestroyed(*record);
+            }
+            eraseRecord(record);
         }
-        eraseRecord(record);
+    }
+    if (focusReturnsTo != nullptr) {
+        restoreFocusTo(focusReturnsTo);
     }
     return TRUE;
 }

@@ -21,6 +21,23 @@ void notifyChanged(WindowRecord *record) {
     }
 }
 
+WindowRecord *topOf(WindowRecord *record) {
+    while (record != nullptr && record->parent != nullptr) {
+        record = record->parent;
+    }
+    return record;
+}
+
+// True when the window can take the focus: alive, and it and its ancestors enabled and shown.
+bool focusable(const WindowRecord *record) {
+    for (; record != nullptr; record = record->parent) {
+        if ((record->style & (WS_DISABLED | WS_VISIBLE)) != WS_VISIBLE || record->destroying) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Sets or clears style bits; returns the previous style, or nothing when the window is gone.
 bool changeStyle(HWND window, DWORD set, DWORD clear, DWORD &previous) {
     WindowsLock lock;
@@ -47,6 +64,11 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
     case WM_NCCREATE:
         return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            restoreFocusTo(window);
+        }
+        return 0;
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
@@ -222,8 +244,15 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
 }
 
 HWND SetFocus(HWND window) {
-    if (window != nullptr && !IsWindow(window)) {
-        return nullptr;
+    {
+        WindowsLock lock;
+        WindowRecord *record = window != nullptr ? lookupWindow(window) : nullptr;
+        if (window != nullptr && record == nullptr) {
+            return nullptr;
+        }
+        if (record != nullptr) {
+            topOf(record)->lastFocus = window;
+        }
     }
     HWND previous = focusWindow.exchange(window);
     if (previous == window) {
@@ -241,4 +270,23 @@ HWND SetFocus(HWND window) {
 HWND GetFocus() {
     HWND window = focusWindow.load();
     return IsWindow(window) ? window : nullptr;
+}
+
+void platform::restoreFocusTo(HWND top) {
+    HWND target = nullptr;
+    {
+        WindowsLock lock;
+        WindowRecord *record = lookupWindow(top);
+        if (record == nullptr || record->parent != nullptr || !focusable(record)) {
+            return;
+        }
+        WindowRecord *focus = lookupWindow(focusWindow.load());
+        if (focus != nullptr && topOf(focus) == record) {
+            return;
+        }
+        WindowRecord *last = lookupWindow(record->lastFocus);
+        target =
+            last != nullptr && topOf(last) == record && focusable(last) ? record->lastFocus : top;
+    }
+    SetFocus(target);
 }

@@ -172,7 +172,7 @@ void ScreenHarness::wheel(HWND window, int x, int y, int steps) {
     push(e);
 }
 
-void ScreenHarness::key(SDL_Keycode keyCode, Uint16 modifiers) {
+void ScreenHarness::key(SDL_Keycode keyCode, Uint16 modifiers, const char *text) {
     HWND focus = call([] { return GetFocus(); });
     Uint32 id = focus ? platform::sdlWindowId(focus) : 0;
     SDL_Event e = {};
@@ -183,6 +183,13 @@ void ScreenHarness::key(SDL_Keycode keyCode, Uint16 modifiers) {
     e.key.keysym.scancode = SDL_GetScancodeFromKey(keyCode);
     e.key.keysym.mod = modifiers;
     push(e, false);
+    if (text) {
+        SDL_Event typed = {};
+        typed.type = SDL_TEXTINPUT;
+        typed.text.windowID = id;
+        SDL_strlcpy(typed.text.text, text, sizeof typed.text.text);
+        push(typed, false);
+    }
     e.type = SDL_KEYUP;
     e.key.state = SDL_RELEASED;
     push(e);
@@ -227,6 +234,15 @@ void ScreenHarness::closeButton(HWND window) {
     e.type = SDL_WINDOWEVENT;
     e.window.windowID = target(window, x, y);
     e.window.event = SDL_WINDOWEVENT_CLOSE;
+    push(e);
+}
+
+void ScreenHarness::activate(HWND window) {
+    int x = 0, y = 0;
+    SDL_Event e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = target(window, x, y);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     push(e);
 }
 

@@ -6,6 +6,7 @@
 //   ui.click(button, 5, 5);                // press and release inside a (child) window
 //   ui.typeText(L"日本語");                 // text as an input method commits it
 //   ui.key(SDLK_a, KMOD_CTRL);             // a key with modifiers, to the focus window
+//   ui.key(SDLK_MINUS, KMOD_NONE, "-");    // a key that types text
 //   ui.sync();                             // every injected event has been handled
 //   COLORREF c = ui.pixel(w, 10, 10);      // a pixel of the composed image (client coords)
 //   ui.snapshot(w, "out.png");
@@ -56,14 +57,17 @@ public:
     void move(HWND window, int x, int y);
     // One wheel step is one notch; positive is away from the user.
     void wheel(HWND window, int x, int y, int steps);
-    // A key pressed and released, to the window that has the focus.
-    void key(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
+    // A key pressed and released, to the window that has the focus; with text, the key types it
+    // between press and release, as a keyboard does.
+    void key(SDL_Keycode key, Uint16 modifiers = KMOD_NONE, const char *text = nullptr);
     // Text committed by the keyboard or an input method.
     void typeText(const std::wstring &text);
     // One drop of the files on a top-level window (begin, one event per file, complete).
     void dropFiles(HWND window, const std::vector<std::string> &paths);
     // The close button of a top-level window's frame.
     void closeButton(HWND window);
+    // The display gives a top-level window the keyboard (a window manager activates it).
+    void activate(HWND window);
 
     // Waits until every event injected so far has been dispatched, then runs pending paints.
     void sync();

@@ -9,6 +9,7 @@ namespace {
 // UI-thread state of the test windows.
 std::vector<Recorded> recorded;
 std::vector<std::vector<std::wstring>> dropped;
+std::vector<POINT> droppedAt;
 std::map<HWND, std::function<void(HWND, HDC, const PAINTSTRUCT &)>> painters;
 std::function<bool(HWND, UINT, WPARAM, LPARAM)> hook;
 
@@ -22,6 +23,7 @@ bool recordable(UINT message) {
     case WM_CLOSE:
     case WM_LBUTTONDOWN:
     case WM_KEYDOWN:
+    case WM_KEYUP:
     case WM_CHAR:
     case WM_TIMER:
     case WM_PAINT:
@@ -59,6 +61,9 @@ LRESULT CALLBACK testProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             paths.push_back(path);
         }
         dropped.push_back(paths);
+        POINT point = {-1, -1};
+        DragQueryPoint(drop, &point);
+        droppedAt.push_back(point);
         DragFinish(drop);
         return 0;
     }
@@ -76,6 +81,7 @@ TestWindows::TestWindows(ScreenHarness &harness) : ui(harness) {
     ui.runOnUi([] {
         recorded.clear();
         dropped.clear();
+        droppedAt.clear();
         painters.clear();
         hook = nullptr;
         WNDCLASSW cls = {};
@@ -91,6 +97,7 @@ TestWindows::~TestWindows() {
     ui.runOnUi([] {
         recorded.clear();
         dropped.clear();
+        droppedAt.clear();
         painters.clear();
         hook = nullptr;
     });
@@ -139,9 +146,14 @@ void TestWindows::clear() {
     ui.runOnUi([] {
         recorded.clear();
         dropped.clear();
+        droppedAt.clear();
     });
 }
 
 std::vector<std::vector<std::wstring>> TestWindows::drops() {
     return ui.call([] { return dropped; });
+}
+
+std::vector<POINT> TestWindows::dropPoints() {
+    return ui.call([] { return droppedAt; });
 }

@@ -35,6 +35,8 @@ public:
     void clear();
     // The dropped paths of each WM_DROPFILES, read while it was handled.
     std::vector<std::vector<std::wstring>> drops();
+    // The point DragQueryPoint gave for each WM_DROPFILES.
+    std::vector<POINT> dropPoints();
 
 private:
     ScreenHarness &ui;
