@@ -18,7 +18,7 @@ void registerListClass() {
     cls.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_BTNFACE + 1));
     cls.lpszClassName = kListWindowClass;
-    RegisterClassW(&cls); // already there from an earlier test: the same class
+    RegisterClassW(&cls);
 }
 
 void resetState() {
@@ -58,6 +58,8 @@ void ListWindowTest::TearDown() {
         appState.mainFont = nullptr;
         appState.mainWindow = nullptr;
         appState.listWindow = nullptr;
+        // The program's own start-up registers the class again in later tests.
+        UnregisterClassW(kListWindowClass, nullptr);
     });
     resetState();
     std::error_code ignored;
