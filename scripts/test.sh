@@ -25,6 +25,9 @@ trap 'rm -rf "$logs"' EXIT
 echo "== tests"
 ./build/tindle_tests | tee "$logs/plain.log"
 
+echo "== the program on a real X display, closed through the window manager"
+bash scripts/desktop-smoke.sh build/tindle
+
 echo "== build (address and undefined behaviour sanitizers)"
 bash scripts/build.sh build-asan address
 echo "== tests (address and undefined behaviour sanitizers)"
