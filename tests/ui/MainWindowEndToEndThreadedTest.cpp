@@ -299,4 +299,61 @@ TEST_F(MainWindowImageThreaded, TheIdentityCurveAndTheBarsOfKnownPeaks) {
     EXPECT_EQ(after.count(meterInside, kOrange), 0);
 }
 
+// The window as the user guide shows it: a loaded list of programmes, saved, one selected, a
+// short recording made, and the meter of a paint that took some sound.
+TEST_F(MainWindowImageThreaded, PictureOfASavedListWithARowSelected) {
+    writeWholeFile(scratch.path("plist.txt"),
+                   bytesOf("朝のニュース\tnews\r\n音楽の時間\tmusic\r\n夜の対談\ttalk-1\r\n"
+                           "英会話 初級\teikaiwa.1\r\n"));
+    ASSERT_TRUE(CreateDirectoryW(scratch.widePath("news").c_str(), nullptr));
+    pretendLoaded(scratch.widePath());
+    command(CMD_SAVE);
+    HWND selector = ui.call([this] { return GetDlgItem(list, kRowSelectorBaseId + 1); });
+    ui.click(selector, 5, 5);
+    EXPECT_TRUE(checked(selector));
+    EXPECT_EQ(buttons(), "LSR.");
+    {
+        DiskSoundInput input(1 << 20, 5);
+        command(CMD_REC);
+        ASSERT_TRUE(soundArrives());
+        command(CMD_STOP);
+    }
+    EXPECT_EQ(buttons(), "LSR.");
+    EXPECT_TRUE(fileExists(programme("music", "0.ogg")));
+
+    std::vector<unsigned char> sound = pcmBytes(makeTone(2000, 2, 16000, 440.0));
+    ui.call([&sound] {
+        pushChunk(sound.data(), static_cast<int>(sound.size()));
+        invalidateMeter();
+    });
+    ClientImage image(ui, main);
+    EXPECT_GT(image.count(RECT{211, 265, 467, 279}, kOrange), 0);
+    EXPECT_GT(image.count(RECT{211, 285, 467, 299}, kOrange), 0);
+    EXPECT_TRUE(ui.snapshot(main, ::testing::TempDir() + "main-window.png"));
+}
+
+// The notice line tells how the run went as soon as it has ended, not only at the next full
+// repaint: what the window shows after Stop and after a conversion is what a repaint draws.
+TEST_F(MainWindowImageThreaded, TheNoticeShowsTheEndOfARunAtOnce) {
+    const RECT noticeRow = {0, 495, 494, 520};
+    DiskSoundInput input(1 << 20, 5);
+    readyProgramme("show");
+    command(CMD_REC);
+    ASSERT_TRUE(soundArrives());
+    ClientImage recording = repainted(main);
+    command(CMD_STOP);
+    ClientImage stopped(ui, main);
+    EXPECT_GT(stopped.countDifferences(recording, noticeRow), 0);
+    EXPECT_EQ(stopped.countDifferences(repainted(main), noticeRow), 0);
+
+    std::string wav = writeWav("short.wav", 8000, 1, 1);
+    int before = runsEnded();
+    ui.dropFiles(main, {wav});
+    ClientImage converting = repainted(main);
+    ASSERT_TRUE(waitUntil([before] { return runsEnded() > before; }, kRunWaitMs));
+    ClientImage converted(ui, main);
+    EXPECT_GT(converted.countDifferences(converting, noticeRow), 0);
+    EXPECT_EQ(converted.countDifferences(repainted(main), noticeRow), 0);
+}
+
 } // namespace
