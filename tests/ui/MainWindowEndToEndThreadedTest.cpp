@@ -70,11 +70,15 @@ protected:
         EXPECT_EQ(chooser(), nullptr);
     }
 
-    // Waits for the run started by what the caller does next to end.
+    // Waits for the run started by what the caller does next to end. The count of ended runs
+    // belongs to the UI thread.
+    int endedRuns() {
+        return ui.call([] { return runsEnded(); });
+    }
     template <class Action> bool runEnds(Action action) {
-        int before = runsEnded();
+        int before = endedRuns();
         action();
-        return waitUntil([before] { return runsEnded() > before; }, kRunWaitMs);
+        return waitUntil([this, before] { return endedRuns() > before; }, kRunWaitMs);
     }
 
     // Each file of the programme decodes to its format and length, in order.
@@ -347,10 +351,11 @@ TEST_F(MainWindowImageThreaded, TheNoticeShowsTheEndOfARunAtOnce) {
     EXPECT_EQ(stopped.countDifferences(repainted(main), noticeRow), 0);
 
     std::string wav = writeWav("short.wav", 8000, 1, 1);
-    int before = runsEnded();
+    int before = ui.call([] { return runsEnded(); });
     ui.dropFiles(main, {wav});
     ClientImage converting = repainted(main);
-    ASSERT_TRUE(waitUntil([before] { return runsEnded() > before; }, kRunWaitMs));
+    ASSERT_TRUE(waitUntil([this, before] { return ui.call([] { return runsEnded(); }) > before; },
+                          kRunWaitMs));
     ClientImage converted(ui, main);
     EXPECT_GT(converted.countDifferences(converting, noticeRow), 0);
     EXPECT_EQ(converted.countDifferences(repainted(main), noticeRow), 0);
