@@ -31,6 +31,9 @@ void conversionDoneCommand();
 // The capture window ended a recording because of the device.
 void captureLost();
 
+// Marks the notice line for the next paint, so that the end of a run shows at once.
+void invalidateNotice();
+
 // The radio buttons, the quality list and the loop box, switched together.
 void enableSettings(BOOL enable);
 

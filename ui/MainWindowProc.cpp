@@ -34,6 +34,8 @@ void timerTick() {
 
 } // namespace
 
+void invalidateNotice() { InvalidateRect(appState.mainWindow, &kNoticeRect, TRUE); }
+
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:

@@ -94,6 +94,7 @@ void endRecording() {
         SendMessageW(captureWindow, WM_COMMAND, CMD_STOP, 0);
     }
     invalidateMeter();
+    invalidateNotice();
     PcmQueue.discardAll();
 }
 
@@ -124,6 +125,7 @@ void recCommand() {
         cancelRun(appState.mainWindow);
         showIdleControls();
         invalidateMeter();
+        invalidateNotice();
         PcmQueue.discardAll();
         showMessage(kDeviceFailedText);
     }
@@ -173,5 +175,6 @@ void conversionDoneCommand() {
     endRun(appState.mainWindow);
     showIdleControls();
     invalidateMeter();
+    invalidateNotice();
     PcmQueue.discardAll();
 }
