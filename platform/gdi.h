@@ -134,3 +134,10 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT *paint);
 // A device context for the whole client area, outside painting. Release it with ReleaseDC.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
+// GetDC(nullptr): a device context that draws nowhere, for measuring text.
+
+// Cuts the device context's clipping area down to the rectangle (logical coordinates). Returns
+// NULLREGION when nothing is left to draw on, SIMPLEREGION otherwise, 0 for a bad device context.
+#define NULLREGION 1
+#define SIMPLEREGION 2
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);

@@ -193,6 +193,16 @@ LRESULT CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM wParam, 
 LONG_PTR GetWindowLongPtrW(HWND window, int index);
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 int GetDlgCtrlID(HWND window);
+
+// Walking the window tree: GW_CHILD gives the first child (in creation order), GW_HWNDNEXT the
+// next sibling, null at the end. GetAncestor with GA_ROOT gives the top-level window a child
+// belongs to (the window itself for a top-level window), with GA_PARENT the parent of a child.
+#define GW_HWNDNEXT 2
+#define GW_CHILD 5
+HWND GetWindow(HWND window, UINT command);
+#define GA_PARENT 1
+#define GA_ROOT 2
+HWND GetAncestor(HWND window, UINT flags);
 HWND GetDlgItem(HWND parent, int id);
 
 // ---- Messages and the loop --------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/controls/ControlCommon.h"
-#include "platform/controls/Controls.h"
+#include "platform/controls/ControlClasses.h"
 
 namespace platform {
 namespace {
@@ -27,24 +27,36 @@ bool isRadio(UINT type) { return type == BS_AUTORADIOBUTTON || type == BS_RADIOB
 // The automatic radio buttons of the window's group: the siblings from the last one with
 // WS_GROUP at or before it up to the next one with WS_GROUP.
 std::vector<HWND> radioGroup(HWND window) {
-    std::vector<HWND> group;
-    WindowsLock lock;
-    WindowRecord *record = lookupWindow(window);
-    if (!record || !record->parent)
+    std::vector<HWND> siblings, group;
+    HWND parent = GetParent(window);
+    if (parent == nullptr || (windowStyle(window) & WS_CHILD) == 0) {
         return group;
-    const std::vector<WindowRecord *> &siblings = record->parent->children;
+    }
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        siblings.push_back(child);
+    }
     size_t self = 0;
-    while (self < siblings.size() && siblings[self] != record)
+    while (self < siblings.size() && siblings[self] != window) {
         ++self;
+    }
+    if (self == siblings.size()) {
+        return group;
+    }
     size_t first = self;
-    while (first > 0 && !(siblings[first]->style & WS_GROUP))
+    while (first > 0 && !(windowStyle(siblings[first]) & WS_GROUP)) {
         --first;
+    }
     for (size_t i = first; i < siblings.size(); ++i) {
-        if (i > first && (siblings[i]->style & WS_GROUP))
+        DWORD style = windowStyle(siblings[i]);
+        if (i > first && (style & WS_GROUP)) {
             break;
-        if ((siblings[i]->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
-            siblings[i]->cls.proc == buttonWindowProc() && !siblings[i]->destroying)
-            group.push_back(toHandle(siblings[i]));
+        }
+        bool isButton = GetWindowLongPtrW(siblings[i], GWLP_WNDPROC) ==
+                        reinterpret_cast<LONG_PTR>(buttonWindowProc());
+        if ((style & BS_TYPEMASK) == BS_AUTORADIOBUTTON && isButton) {
+            group.push_back(siblings[i]);
+        }
     }
     return group;
 }
@@ -172,27 +184,13 @@ void setPressed(HWND window, ButtonState &state, bool pressed) {
     InvalidateRect(window, nullptr, FALSE);
 }
 
-LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        attachControlState(window, new ButtonState);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto *state = controlState<ButtonState>(window);
-    if (!state)
-        return DefWindowProcW(window, message, wParam, lParam);
+LRESULT buttonMessage(HWND window, ButtonState &state, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (handleFontMessage(window, *state, message, wParam, lParam, result))
-        return result;
     bool groupBox = buttonType(window) == BS_GROUPBOX;
     switch (message) {
-    case WM_NCDESTROY:
-        releaseControlState(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
-        paintButton(window, *state);
+        paintButton(window, state);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SETTEXT:
     case WM_ENABLE:
         result = DefWindowProcW(window, message, wParam, lParam);
@@ -201,7 +199,7 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         if (message == WM_KILLFOCUS)
-            setPressed(window, *state, false);
+            setPressed(window, state, false);
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_LBUTTONDOWN:
@@ -209,57 +207,61 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             return 0;
         SetFocus(window);
         SetCapture(window);
-        state->tracking = true;
-        setPressed(window, *state, true);
+        state.tracking = true;
+        setPressed(window, state, true);
         return 0;
     case WM_MOUSEMOVE:
-        if (state->tracking) {
+        if (state.tracking) {
             SIZE size = clientSizeOf(window);
             int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-            setPressed(window, *state, x >= 0 && y >= 0 && x < size.cx && y < size.cy);
+            setPressed(window, state, x >= 0 && y >= 0 && x < size.cx && y < size.cy);
         }
         return 0;
     case WM_LBUTTONUP:
-        if (state->tracking) {
-            state->tracking = false;
+        if (state.tracking) {
+            state.tracking = false;
             ReleaseCapture();
-            bool inside = state->pressed;
-            setPressed(window, *state, false);
+            bool inside = state.pressed;
+            setPressed(window, state, false);
             if (inside)
-                click(window, *state);
+                click(window, state);
         }
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && !groupBox)
-            setPressed(window, *state, true);
+            setPressed(window, state, true);
         return 0;
     case WM_KEYUP:
-        if (wParam == VK_SPACE && state->pressed) {
-            setPressed(window, *state, false);
-            click(window, *state);
+        if (wParam == VK_SPACE && state.pressed) {
+            setPressed(window, state, false);
+            click(window, state);
         }
         return 0;
     case BM_GETCHECK:
-        return state->check;
+        return state.check;
     case BM_SETCHECK:
-        if (state->check != static_cast<int>(wParam)) {
-            state->check = static_cast<int>(wParam);
+        if (state.check != static_cast<int>(wParam)) {
+            state.check = static_cast<int>(wParam);
             InvalidateRect(window, nullptr, TRUE);
         }
         return 0;
     case BM_GETSTATE:
-        return state->check | (state->pressed ? BST_PUSHED : 0) |
+        return state.check | (state.pressed ? BST_PUSHED : 0) |
                (GetFocus() == window ? BST_FOCUS : 0);
     case BM_SETSTATE:
-        setPressed(window, *state, wParam != 0);
+        setPressed(window, state, wParam != 0);
         return 0;
     case BM_CLICK:
         if (IsWindowEnabled(window) && !groupBox)
-            click(window, *state);
+            click(window, state);
         return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return controlProcedure<ButtonState>(window, message, wParam, lParam, buttonMessage);
 }
 
 } // namespace
@@ -326,34 +328,24 @@ void paintStatic(HWND window, StaticState &state) {
     EndPaint(window, &ps);
 }
 
-LRESULT CALLBACK staticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        attachControlState(window, new StaticState);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto *state = controlState<StaticState>(window);
-    if (!state)
-        return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (handleFontMessage(window, *state, message, wParam, lParam, result))
-        return result;
+LRESULT staticMessage(HWND window, StaticState &state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCDESTROY:
-        releaseControlState(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
-        paintStatic(window, *state);
+        paintStatic(window, state);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SETTEXT:
-    case WM_ENABLE:
-        result = DefWindowProcW(window, message, wParam, lParam);
+    case WM_ENABLE: {
+        LRESULT result = DefWindowProcW(window, message, wParam, lParam);
         InvalidateRect(window, nullptr, TRUE);
         return result;
+    }
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK staticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return controlProcedure<StaticState>(window, message, wParam, lParam, staticMessage);
 }
 
 } // namespace

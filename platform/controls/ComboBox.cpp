@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/controls/ComboBox.h"
-#include "platform/controls/Controls.h"
+#include "platform/controls/ControlClasses.h"
 
 namespace platform {
 
@@ -175,40 +175,19 @@ void fitHeight(HWND window, ComboState &s) {
                TRUE);
 }
 
-LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto *state = new ComboState;
-        auto *create = reinterpret_cast<const CREATESTRUCTW *>(lParam);
-        state->droppedHeight = create ? create->cy : 0;
-        attachControlState(window, state);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto *s = controlState<ComboState>(window);
-    if (!s)
-        return DefWindowProcW(window, message, wParam, lParam);
+LRESULT comboMessage(HWND window, ComboState &state, UINT message, WPARAM wParam, LPARAM lParam) {
+    ComboState *s = &state;
     switch (message) {
     case WM_CREATE:
+    case WM_SETFONT: // the closed field follows the font
         fitHeight(window, *s);
         return 0;
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        fitHeight(window, *s);
-        if (LOWORD(lParam))
-            InvalidateRect(window, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
     case WM_DESTROY:
         closeDropDown(window);
         return 0;
-    case WM_NCDESTROY:
-        releaseControlState(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
         paintCombo(window, *s);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_ENABLE:
         if (!wParam)
             closeDropDown(window);
@@ -237,6 +216,12 @@ LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             return itemMessage(window, *s, message, wParam, lParam);
         return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ControlTraits traits;
+    traits.handlerSeesFont = true;
+    return controlProcedure<ComboState>(window, message, wParam, lParam, comboMessage, traits);
 }
 
 } // namespace

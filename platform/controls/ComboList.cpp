@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "platform/controls/ComboBox.h"
-#include "platform/controls/Controls.h"
+#include "platform/controls/ControlClasses.h"
 
 namespace platform {
 namespace {
 
 struct ListState : ControlState {
+    explicit ListState(const CREATESTRUCTW *create)
+        : combo(create ? static_cast<HWND>(create->lpCreateParams) : nullptr) {}
     HWND combo = nullptr;
 };
 
@@ -17,11 +19,7 @@ int visibleRows(HWND list, const ComboState &s) {
     return std::max(1, (clientSizeOf(list).cy) / comboItemHeight(s));
 }
 
-HWND topLevelWindow(HWND window) {
-    WindowsLock lock;
-    WindowRecord *record = lookupWindow(window);
-    return record ? toHandle(topLevelOf(record)) : nullptr;
-}
+HWND topLevelWindow(HWND window) { return GetAncestor(window, GA_ROOT); }
 
 int rowAt(HWND list, const ComboState &s, POINT p) {
     SIZE size = clientSizeOf(list);
@@ -55,29 +53,15 @@ void paintList(HWND list, ListState &ls) {
     EndPaint(list, &ps);
 }
 
-LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto *state = new ListState;
-        auto *create = reinterpret_cast<const CREATESTRUCTW *>(lParam);
-        state->combo = create ? static_cast<HWND>(create->lpCreateParams) : nullptr;
-        attachControlState(list, state);
-        return DefWindowProcW(list, message, wParam, lParam);
-    }
-    auto *ls = controlState<ListState>(list);
-    if (!ls)
-        return DefWindowProcW(list, message, wParam, lParam);
+LRESULT listMessage(HWND list, ListState &state, UINT message, WPARAM wParam, LPARAM lParam) {
+    ListState *ls = &state;
     HWND combo = ls->combo;
     auto *s = controlState<ComboState>(combo);
     POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-    case WM_NCDESTROY:
-        releaseControlState(list);
-        return DefWindowProcW(list, message, wParam, lParam);
     case WM_PAINT:
         paintList(list, *ls);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_MOUSEMOVE:
         if (s && rowAt(list, *s, p) >= 0 && rowAt(list, *s, p) != s->hot) {
             setHotItem(*s, rowAt(list, *s, p));
@@ -114,6 +98,10 @@ LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return DefWindowProcW(list, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    return controlProcedure<ListState>(list, message, wParam, lParam, listMessage);
 }
 
 } // namespace

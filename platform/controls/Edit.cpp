@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/controls/ControlClasses.h"
 #include "platform/controls/ControlCommon.h"
-#include "platform/controls/Controls.h"
-#include "platform/gdi/Fonts.h"
 
 namespace platform {
 namespace {
@@ -16,6 +15,11 @@ constexpr size_t defaultLimit = 30000;
 constexpr size_t largestLimit = 0x7FFFFFFE;
 
 struct EditState : ControlState {
+    explicit EditState(const CREATESTRUCTW *create) {
+        if (create != nullptr && create->lpszName != nullptr) {
+            text = create->lpszName;
+        }
+    }
     std::wstring text;
     size_t caret = 0;
     size_t anchor = 0; // the other end of the selection
@@ -35,11 +39,9 @@ int visibleWidth(HWND window) { return std::max<int>(0, clientSizeOf(window).cx 
 
 bool autoScrolls(HWND window) { return (windowStyle(window) & ES_AUTOHSCROLL) != 0; }
 
-// The record keeps the text too, so that GetWindowTextW from any thread sees it.
+// The window keeps the text too, so that GetWindowTextW from any thread sees it.
 void storeText(HWND window, const std::wstring &text) {
-    WindowsLock lock;
-    if (WindowRecord *record = lookupWindow(window))
-        record->text = text;
+    DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void keepCaretVisible(HWND window, EditState &s) {
@@ -102,17 +104,11 @@ bool replaceSelection(HWND window, EditState &s, std::wstring insert) {
 void copySelection(const EditState &s) {
     if (selEnd(s) == selStart(s))
         return;
-    std::wstring part = s.text.substr(selStart(s), selEnd(s) - selStart(s));
-    std::string utf8 = toUtf8(part.c_str(), static_cast<int>(part.size()));
-    SDL_SetClipboardText(utf8.c_str());
+    setClipboardText(s.text.substr(selStart(s), selEnd(s) - selStart(s)));
 }
 
 void paste(HWND window, EditState &s) {
-    char *clip = SDL_GetClipboardText();
-    if (!clip)
-        return;
-    std::wstring text = fromUtf8(clip);
-    SDL_free(clip);
+    std::wstring text = clipboardText();
     // One line: the text stops at the first line break.
     size_t lineEnd = text.find_first_of(L"\r\n");
     if (lineEnd != std::wstring::npos)
@@ -221,12 +217,7 @@ void paintEdit(HWND window, EditState &s) {
     int height = fontHeight(font);
     int y = std::max(0, (size.cy - height) / 2);
     // Text stays inside the margins.
-    DeviceContext *context = toDc(dc);
-    RECT &clip = context->clip;
-    clip.left = std::max<LONG>(clip.left, context->origin.x + margin);
-    clip.right = std::min<LONG>(clip.right, context->origin.x + size.cx - margin);
-    if (clip.right < clip.left)
-        clip.right = clip.left;
+    IntersectClipRect(dc, margin, 0, std::max(margin, size.cx - margin), size.cy);
     int x0 = margin - s.scroll;
     HGDIOBJ old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
@@ -304,25 +295,8 @@ LRESULT textMessage(HWND window, EditState &s, UINT message, WPARAM wParam, LPAR
     }
 }
 
-LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto *state = new EditState;
-        auto *create = reinterpret_cast<const CREATESTRUCTW *>(lParam);
-        if (create && create->lpszName)
-            state->text = create->lpszName;
-        attachControlState(window, state);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto *s = controlState<EditState>(window);
-    if (!s)
-        return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (handleFontMessage(window, *s, message, wParam, lParam, result))
-        return result;
+LRESULT editMessage(HWND window, EditState &state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCDESTROY:
-        releaseControlState(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_SETTEXT:
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
@@ -331,12 +305,10 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case EM_GETSEL:
     case EM_SETSEL:
     case EM_REPLACESEL:
-        return textMessage(window, *s, message, wParam, lParam);
+        return textMessage(window, state, message, wParam, lParam);
     case WM_PAINT:
-        paintEdit(window, *s);
+        paintEdit(window, state);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_ENABLE:
         InvalidateRect(window, nullptr, TRUE);
         return 0;
@@ -348,31 +320,35 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDOWN:
         SetFocus(window);
         SetCapture(window);
-        s->tracking = true;
-        moveCaret(window, *s, indexAt(*s, GET_X_LPARAM(lParam)), (wParam & MK_SHIFT) != 0);
+        state.tracking = true;
+        moveCaret(window, state, indexAt(state, GET_X_LPARAM(lParam)), (wParam & MK_SHIFT) != 0);
         return 0;
     case WM_MOUSEMOVE:
-        if (s->tracking)
-            moveCaret(window, *s, indexAt(*s, GET_X_LPARAM(lParam)), true);
+        if (state.tracking)
+            moveCaret(window, state, indexAt(state, GET_X_LPARAM(lParam)), true);
         return 0;
     case WM_LBUTTONUP:
-        if (s->tracking) {
-            s->tracking = false;
+        if (state.tracking) {
+            state.tracking = false;
             ReleaseCapture();
         }
         return 0;
     case WM_KEYDOWN:
-        onKey(window, *s, wParam);
+        onKey(window, state, wParam);
         return 0;
     case WM_CHAR: {
         auto c = static_cast<wchar_t>(wParam);
         if (c >= 0x20 && c != 0x7F && !readOnly(window))
-            replaceSelection(window, *s, std::wstring(1, c));
+            replaceSelection(window, state, std::wstring(1, c));
         return 0;
     }
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return controlProcedure<EditState>(window, message, wParam, lParam, editMessage);
 }
 
 } // namespace

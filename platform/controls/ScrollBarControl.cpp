@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/controls/Controls.h"
-#include "platform/controls/ScrollBars.h"
+#include "platform/controls/ControlClasses.h"
+#include "platform/controls/ControlCommon.h"
+#include "platform/controls/ScrollBarParts.h"
 
 namespace platform {
 namespace {
@@ -67,27 +68,14 @@ void sink(HWND target, HWND source, bool vertical, int request, int pos) {
     sendScroll(target, source, vertical, request, pos);
 }
 
-LRESULT CALLBACK scrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        attachControlState(window, new ScrollBarState);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto *s = controlState<ScrollBarState>(window);
-    if (!s)
-        return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (handleFontMessage(window, *s, message, wParam, lParam, result))
-        return result;
+LRESULT scrollBarMessage(HWND window, ScrollBarState &state, UINT message, WPARAM wParam,
+                         LPARAM lParam) {
+    ScrollBarState *s = &state;
     POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-    case WM_NCDESTROY:
-        releaseControlState(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
         paintScrollBar(window, *s);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_ENABLE:
         InvalidateRect(window, nullptr, FALSE);
         return 0;
@@ -149,6 +137,10 @@ LRESULT CALLBACK scrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK scrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return controlProcedure<ScrollBarState>(window, message, wParam, lParam, scrollBarMessage);
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "platform/controls/ControlCommon.h"
-#include "platform/controls/Controls.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/dialogs.h"
 #include "platform/kernel.h"
+#include "platform/windows/FrameGeometry.h"
+#include "platform/windows/ScreenHooks.h"
 
 namespace platform {
 namespace {
@@ -45,9 +47,7 @@ LRESULT CALLBACK boxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool belongsTo(HWND window, HWND box) {
-    WindowsLock lock;
-    WindowRecord *record = lookupWindow(window);
-    return record && toHandle(topLevelOf(record)) == box;
+    return window != nullptr && GetAncestor(window, GA_ROOT) == box;
 }
 
 } // namespace
@@ -59,7 +59,8 @@ WNDPROC messageBoxWindowProc() { return boxProc; }
 using namespace platform;
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-    if (screenThread() == 0 || screenThread() != GetCurrentThreadId())
+    DWORD screenThread = screenHooks.screenThread();
+    if (screenThread == 0 || screenThread != GetCurrentThreadId())
         return 0;
     registerStandardControls();
     std::wstring body = text ? text : L"";

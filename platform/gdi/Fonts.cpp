@@ -4,9 +4,10 @@
 
 #include "platform/gdi/Fonts.h"
 
+#include "platform/kernel/Utf8.h"
+
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
-#include <utf8proc.h>
 
 #include <map>
 #include <mutex>
@@ -32,35 +33,6 @@ bool ensureTtf() {
 }
 
 } // namespace
-
-std::string toUtf8(const wchar_t *text, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i) {
-        utf8proc_uint8_t bytes[4];
-        utf8proc_int32_t cp = static_cast<utf8proc_int32_t>(text[i]);
-        if (!utf8proc_codepoint_valid(cp))
-            cp = 0xFFFD;
-        utf8proc_ssize_t n = utf8proc_encode_char(cp, bytes);
-        out.append(reinterpret_cast<const char *>(bytes), static_cast<size_t>(n));
-    }
-    return out;
-}
-
-std::wstring fromUtf8(const char *text) {
-    std::wstring out;
-    const auto *p = reinterpret_cast<const utf8proc_uint8_t *>(text);
-    while (*p) {
-        utf8proc_int32_t cp = 0;
-        utf8proc_ssize_t n = utf8proc_iterate(p, -1, &cp);
-        if (n <= 0) {
-            cp = 0xFFFD;
-            n = 1;
-        }
-        out.push_back(static_cast<wchar_t>(cp));
-        p += n;
-    }
-    return out;
-}
 
 std::string resolveFontFile(const std::wstring &faceName, bool bold, bool italic) {
     std::string face = toUtf8(faceName.c_str(), static_cast<int>(faceName.size()));

@@ -1,4 +1,5 @@
-// Input: SDL events turned into messages on the UI thread's queue. Mouse messages go to the
+// Input: SDL events turned into messages on the UI thread's queue, and the clipboard and input
+// method of the screen. Mouse messages go to the
 // deepest visible window under the pointer (or to the window holding the capture), keys and
 // characters to the focus window, drops to the top-level window that accepts files (Drops.cpp).
 // Input for a disabled window, or one inside a disabled window, is dropped.
@@ -7,21 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/Fonts.h"
 #include "platform/kernel.h"
+#include "platform/kernel/Utf8.h"
 #include "platform/sdl/ScreenWindow.h"
+#include "platform/windows/InputState.h"
 #include "platform/windows/ThreadQueue.h"
 
 namespace platform {
 namespace {
 
 // Screen-thread state, guarded by the windows lock.
-HWND capture = nullptr;
-bool captureNonClient = false;
 WPARAM heldButtons = 0;
 Uint16 keyMods = 0; // modifiers of the last key event
-
-thread_local SHORT shiftState = 0, controlState = 0, altState = 0;
 
 POINT screenPointOf(WindowRecord &top, POINT clientPoint) {
     POINT p = clientPoint;
@@ -54,11 +52,12 @@ void routeMouse(Uint32 windowId, POINT point, UINT message) {
     if (!top)
         return;
     POINT screen = screenPointOf(*top, point);
+    HWND capture = captureWindow();
     WindowRecord *captured = capture ? lookupWindow(capture) : nullptr;
     if (captured) {
         if (!acceptsInput(*captured))
             return;
-        if (captureNonClient) {
+        if (captureIsNonClient()) {
             UINT nc = message == WM_MOUSEMOVE     ? WM_NCMOUSEMOVE
                       : message == WM_LBUTTONUP   ? WM_NCLBUTTONUP
                       : message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN
@@ -232,7 +231,7 @@ void translateEvent(const SDL_Event &event) {
     }
 }
 
-void setTextInputArea(HWND window, RECT area) {
+void placeTextInput(HWND window, RECT area) {
     if (screenThread() == 0 || screenThread() != GetCurrentThreadId())
         return;
     WindowsLock lock;
@@ -245,75 +244,25 @@ void setTextInputArea(HWND window, RECT area) {
     SDL_SetTextInputRect(&rect);
 }
 
+std::wstring sdlClipboardText() {
+    char *clip = SDL_GetClipboardText();
+    if (!clip)
+        return std::wstring();
+    std::wstring text = fromUtf8(clip);
+    SDL_free(clip);
+    return text;
+}
+
+void setSdlClipboardText(const std::wstring &text) {
+    SDL_SetClipboardText(toUtf8(text.c_str(), static_cast<int>(text.size())).c_str());
+}
+
 void releaseScreenInput() {
     WindowsLock lock;
-    capture = nullptr;
-    captureNonClient = false;
+    resetCapture();
     heldButtons = 0;
     keyMods = 0;
     releaseDrops();
 }
 
-void setNonClientCapture(HWND window) {
-    WindowsLock lock;
-    capture = window;
-    captureNonClient = window != nullptr;
-}
-
-bool captureIsNonClient() {
-    WindowsLock lock;
-    return captureNonClient;
-}
-
-void setDispatchKeyState(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= WM_KEYDOWN && message <= WM_SYSKEYUP) {
-        shiftState = (lParam & keyShiftBit) ? static_cast<SHORT>(0x8000) : 0;
-        controlState = (lParam & keyControlBit) ? static_cast<SHORT>(0x8000) : 0;
-        altState = (lParam & keyAltBit) ? static_cast<SHORT>(0x8000) : 0;
-    } else if (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL) {
-        shiftState = (wParam & MK_SHIFT) ? static_cast<SHORT>(0x8000) : 0;
-        controlState = (wParam & MK_CONTROL) ? static_cast<SHORT>(0x8000) : 0;
-    }
-}
-
 } // namespace platform
-
-using namespace platform;
-
-SHORT GetKeyState(int virtualKey) {
-    switch (virtualKey) {
-    case VK_SHIFT:
-        return shiftState;
-    case VK_CONTROL:
-        return controlState;
-    case VK_MENU:
-        return altState;
-    default:
-        return 0;
-    }
-}
-
-HWND SetCapture(HWND window) {
-    WindowsLock lock;
-    HWND previous = capture;
-    WindowRecord *record = lookupWindow(window);
-    if (!record || record->threadId != screenThread())
-        return previous;
-    capture = window;
-    captureNonClient = false;
-    return previous;
-}
-
-BOOL ReleaseCapture() {
-    WindowsLock lock;
-    capture = nullptr;
-    captureNonClient = false;
-    return TRUE;
-}
-
-HWND GetCapture() {
-    WindowsLock lock;
-    if (capture && !lookupWindow(capture))
-        capture = nullptr;
-    return capture;
-}

@@ -1,6 +1,6 @@
 // The screen: SDL video on the UI thread, one SDL window per shown top-level window of that
-// thread, the hooks through which the window core reports changes, and the pump through which the
-// UI thread's message loop waits for SDL events.
+// thread, the SDL backend's table of screen hooks, and the pump through which the UI thread's
+// message loop waits for SDL events.
 
 #include <cstring>
 #include <SDL2/SDL_image.h>
@@ -8,10 +8,9 @@
 #include <atomic>
 #include <string>
 
-#include "platform/controls/ControlCommon.h"
-#include "platform/controls/Controls.h"
-#include "platform/gdi/Fonts.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/kernel.h"
+#include "platform/kernel/Utf8.h"
 #include "platform/screen.h"
 #include "platform/sdl/ScreenWindow.h"
 #include "platform/windows/ScreenHooks.h"
@@ -61,7 +60,6 @@ void onDestroyed(WindowRecord &record) {
         if (record.owner)
             ownersToActivate.push_back(record.owner);
     }
-    delete static_cast<ControlState *>(data->control); // a thread that ended without WM_NCDESTROY
     delete data;
     record.screen = nullptr;
     screenChanged();
@@ -81,7 +79,13 @@ void onClientArea(const WindowRecord &record, RECT &client) {
     client = RECT{in.left, in.top, in.left + size.cx, in.top + size.cy};
 }
 
-void onDispatching(const MSG &msg) { setDispatchKeyState(msg.message, msg.wParam, msg.lParam); }
+PaintTarget onPaintTarget(WindowRecord &record) {
+    return PaintTarget{ensureSurface(record), clientOriginInSurface(record)};
+}
+
+constexpr ScreenHooks sdlHooks{onCreated,           onDestroyed,   onChanged,    onClientArea,
+                               onPaintTarget,       screenChanged, screenThread, sdlClipboardText,
+                               setSdlClipboardText, placeTextInput};
 
 // Creates, shows, hides, retitles and resizes the SDL windows after the records.
 // When an owned window (a modal box) closes, its owner gets the keyboard back from the display,
@@ -213,7 +217,6 @@ ScreenWindow &screenData(WindowRecord &record) {
             auto *screen = static_cast<ScreenWindow *>(data);
             if (screen->surface)
                 SDL_FreeSurface(screen->surface);
-            delete static_cast<ControlState *>(screen->control);
             delete screen;
         };
     }
@@ -320,8 +323,7 @@ bool initScreen() {
     SDL_StartTextInput();
     uiThread = self;
     wakePending = false;
-    screenHooks = ScreenHooks{onCreated,    onDestroyed,          onChanged,
-                              onClientArea, screenDefaultMessage, onDispatching};
+    installScreenHooks(sdlHooks);
     setThreadPump(self, ThreadPump{waitForEvents, pushWake});
     registerStandardControls();
     return true;
@@ -347,7 +349,7 @@ void shutdownScreen() {
     {
         WindowsLock lock;
         syncWindows();
-        screenHooks = ScreenHooks{};
+        installScreenHooks(nullScreenHooks());
         uiThread = 0;
     }
     releaseScreenInput();

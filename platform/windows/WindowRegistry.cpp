@@ -5,15 +5,13 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "platform/controls/Controls.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/kernel.h"
 #include "platform/windows/ScreenHooks.h"
 #include "platform/windows/ThreadQueueInternal.h"
 #include "platform/windows/WindowRecord.h"
 
 namespace platform {
-
-ScreenHooks screenHooks;
 
 namespace {
 
@@ -133,11 +131,8 @@ bool isShownOnScreen(const WindowRecord *record) {
 }
 
 RECT clientAreaOf(const WindowRecord &record) {
-    RECT client = {0, 0, record.rect.right - record.rect.left,
-                   record.rect.bottom - record.rect.top};
-    if (screenHooks.clientArea != nullptr) {
-        screenHooks.clientArea(record, client);
-    }
+    RECT client = {};
+    screenHooks.clientArea(record, client);
     return client;
 }
 
@@ -170,9 +165,7 @@ void forgetThreadWindows(DWORD threadId) {
     // Children first, so that every erase finds its parent still alive.
     std::reverse(owned.begin(), owned.end());
     for (WindowRecord *record : owned) {
-        if (screenHooks.windowDestroyed != nullptr) {
-            screenHooks.windowDestroyed(*record);
-        }
+        screenHooks.windowDestroyed(*record);
         eraseRecord(record);
     }
 }
@@ -274,7 +267,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     }
     currentQueue();
     HWND hwnd = toHandle(record);
-    if (screenHooks.windowCreated != nullptr) {
+    {
         WindowsLock lock;
         screenHooks.windowCreated(*record);
     }
@@ -353,9 +346,7 @@ BOOL DestroyWindow(HWND window) {
         WindowsLock lock;
         WindowRecord *record = lookupWindow(window);
         if (record != nullptr) {
-            if (screenHooks.windowDestroyed != nullptr) {
-                screenHooks.windowDestroyed(*record);
-            }
+            screenHooks.windowDestroyed(*record);
             eraseRecord(record);
         }
     }
@@ -461,9 +452,7 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (screenHooks.windowChanged != nullptr) {
-        screenHooks.windowChanged(*record);
-    }
+    screenHooks.windowChanged(*record);
     return previous;
 }
 

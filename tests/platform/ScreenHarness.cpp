@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/gdi/Fonts.h"
+#include "platform/kernel/Utf8.h"
 #include "platform/sdl/ScreenWindow.h"
 
 namespace {

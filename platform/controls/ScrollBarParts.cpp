@@ -1,6 +1,6 @@
 // Scroll bars: two arrow buttons, a track with page areas on either side of a square thumb.
 
-#include "platform/controls/ScrollBars.h"
+#include "platform/controls/ScrollBarParts.h"
 
 #include <algorithm>
 

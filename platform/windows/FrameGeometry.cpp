@@ -1,7 +1,9 @@
-// Window geometry as the screen sees it: frames around client areas, where a window's client
-// area lies in its surface and in its top-level window, hit testing, screen coordinates.
+// Window geometry: frames around client areas, where a window's client area lies in its image and
+// in its top-level window, hit testing, screen coordinates.
 
-#include "platform/sdl/ScreenWindow.h"
+#include "platform/windows/FrameGeometry.h"
+
+#include "platform/input.h"
 
 namespace platform {
 
