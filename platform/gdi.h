@@ -1,9 +1,11 @@
 // The drawing half of the layer: device contexts for painting, system colours, fonts, pens,
 // brushes, text, rectangles and lines. Everything drawn through a device context is clipped to
 // the area it was handed out for (the paint region of BeginPaint, the client area of GetDC).
+// Implemented in platform/gdi; the device contexts of windows (WindowPainting.cpp) draw into the
+// images the display backend hands out through the screen hooks.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "platform/types.h"
 
 // ---- Colours ----------------------------------------------------------------------------------
 #define RGB(r, g, b)                                                                               \

@@ -1,8 +1,9 @@
 // Windows and messages: window classes, window records, per-thread message queues, posting and
-// sending across threads, the message loop calls, timers and the update region.
+// sending across threads, the message loop calls, timers and the update region. Implemented in
+// platform/windows.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "platform/types.h"
 
 // ---- Messages ---------------------------------------------------------------------------------
 #define WM_NULL 0x0000

@@ -63,15 +63,18 @@ std::vector<HWND> radioGroup(HWND window) {
 
 void click(HWND window, ButtonState &state) {
     UINT type = buttonType(window);
-    if (type == BS_GROUPBOX)
+    if (type == BS_GROUPBOX) {
         return;
+    }
     if (type == BS_AUTOCHECKBOX) {
         state.check = state.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
         InvalidateRect(window, nullptr, TRUE);
     } else if (type == BS_AUTORADIOBUTTON) {
-        for (HWND other : radioGroup(window))
-            if (other != window)
+        for (HWND other : radioGroup(window)) {
+            if (other != window) {
                 SendMessageW(other, BM_SETCHECK, BST_UNCHECKED, 0);
+            }
+        }
         state.check = BST_CHECKED;
         InvalidateRect(window, nullptr, TRUE);
     }
@@ -98,8 +101,9 @@ void paintPush(HWND window, HDC dc, ButtonState &state, SIZE size, bool enabled)
     int shift = state.pressed ? 1 : 0;
     drawLabel(dc, font, (size.cx - extent.cx) / 2 + shift, (size.cy - extent.cy) / 2 + shift, text,
               enabled);
-    if (GetFocus() == window && enabled)
+    if (GetFocus() == window && enabled) {
         dottedFrame(dc, RECT{4, 4, size.cx - 4, size.cy - 4});
+    }
 }
 
 // The 13-pixel box of a check box.
@@ -108,8 +112,9 @@ void paintCheckBox(HDC dc, int y, bool checked, bool enabled, bool pressed) {
     sunkenEdge(dc, box);
     fillSolid(dc, RECT{2, y + 2, 11, y + 11},
               enabled && !pressed ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE));
-    if (!checked)
+    if (!checked) {
         return;
+    }
     COLORREF mark = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
     // A tick: down from (3,5) to (5,7), then up to (9,3), three pixels thick.
     for (int i = 0; i < 7; ++i) {
@@ -122,24 +127,27 @@ void paintCheckBox(HDC dc, int y, bool checked, bool enabled, bool pressed) {
 // The 12-pixel circle of a radio button.
 void paintRadio(HDC dc, int y, bool checked, bool enabled, bool pressed) {
     COLORREF inside = enabled && !pressed ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE);
-    for (int py = 0; py < 12; ++py)
+    for (int py = 0; py < 12; ++py) {
         for (int px = 0; px < 12; ++px) {
             double dx = px - 5.5, dy = py - 5.5;
             double r2 = dx * dx + dy * dy;
             bool upperLeft = px + py < 11;
             COLORREF c;
-            if (r2 > 36.0)
+            if (r2 > 36.0) {
                 continue;
-            if (r2 > 25.0)
+            }
+            if (r2 > 25.0) {
                 c = GetSysColor(upperLeft ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
-            else if (r2 > 16.0)
+            } else if (r2 > 16.0) {
                 c = GetSysColor(upperLeft ? COLOR_3DDKSHADOW : COLOR_3DLIGHT);
-            else if (checked && r2 <= 3.3)
+            } else if (checked && r2 <= 3.3) {
                 c = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
-            else
+            } else {
                 c = inside;
+            }
             SetPixel(dc, px, y + py, c);
         }
+    }
 }
 
 void paintButton(HWND window, ButtonState &state) {
@@ -164,22 +172,25 @@ void paintButton(HWND window, ButtonState &state) {
     } else {
         fillSolid(dc, RECT{0, 0, size.cx, size.cy}, GetSysColor(COLOR_BTNFACE));
         int markY = (size.cy - 13) / 2;
-        if (isRadio(type))
+        if (isRadio(type)) {
             paintRadio(dc, markY, state.check == BST_CHECKED, enabled, state.pressed);
-        else
+        } else {
             paintCheckBox(dc, markY, state.check == BST_CHECKED, enabled, state.pressed);
+        }
         int textX = 17;
         int textY = (size.cy - extent.cy) / 2;
         drawLabel(dc, font, textX, textY, text, enabled);
-        if (GetFocus() == window && enabled && !text.empty())
+        if (GetFocus() == window && enabled && !text.empty()) {
             dottedFrame(dc, RECT{textX - 1, textY, textX + extent.cx + 1, textY + extent.cy});
+        }
     }
     EndPaint(window, &ps);
 }
 
 void setPressed(HWND window, ButtonState &state, bool pressed) {
-    if (state.pressed == pressed)
+    if (state.pressed == pressed) {
         return;
+    }
     state.pressed = pressed;
     InvalidateRect(window, nullptr, FALSE);
 }
@@ -198,13 +209,15 @@ LRESULT buttonMessage(HWND window, ButtonState &state, UINT message, WPARAM wPar
         return result;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        if (message == WM_KILLFOCUS)
+        if (message == WM_KILLFOCUS) {
             setPressed(window, state, false);
+        }
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_LBUTTONDOWN:
-        if (groupBox)
+        if (groupBox) {
             return 0;
+        }
         SetFocus(window);
         SetCapture(window);
         state.tracking = true;
@@ -223,13 +236,15 @@ LRESULT buttonMessage(HWND window, ButtonState &state, UINT message, WPARAM wPar
             ReleaseCapture();
             bool inside = state.pressed;
             setPressed(window, state, false);
-            if (inside)
+            if (inside) {
                 click(window, state);
+            }
         }
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && !groupBox)
+        if (wParam == VK_SPACE && !groupBox) {
             setPressed(window, state, true);
+        }
         return 0;
     case WM_KEYUP:
         if (wParam == VK_SPACE && state.pressed) {
@@ -252,8 +267,9 @@ LRESULT buttonMessage(HWND window, ButtonState &state, UINT message, WPARAM wPar
         setPressed(window, state, wParam != 0);
         return 0;
     case BM_CLICK:
-        if (IsWindowEnabled(window) && !groupBox)
+        if (IsWindowEnabled(window) && !groupBox) {
             click(window, state);
+        }
         return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);
@@ -278,8 +294,9 @@ std::vector<std::wstring> wrapLines(HFONT font, const std::wstring &text, int wi
     };
     for (size_t i = 0; i < text.size(); ++i) {
         wchar_t c = text[i];
-        if (c == L'\r')
+        if (c == L'\r') {
             continue;
+        }
         if (c == L'\n') {
             flush();
             continue;

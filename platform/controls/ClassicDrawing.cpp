@@ -63,8 +63,9 @@ void dottedFrame(HDC dc, RECT a) {
 
 void drawLabel(HDC dc, HFONT font, int x, int y, const std::wstring &text, bool enabled,
                COLORREF colour) {
-    if (text.empty())
+    if (text.empty()) {
         return;
+    }
     HGDIOBJ old = SelectObject(dc, font);
     int oldMode = SetBkMode(dc, TRANSPARENT);
     int count = static_cast<int>(text.size());

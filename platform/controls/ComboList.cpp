@@ -23,8 +23,9 @@ HWND topLevelWindow(HWND window) { return GetAncestor(window, GA_ROOT); }
 
 int rowAt(HWND list, const ComboState &s, POINT p) {
     SIZE size = clientSizeOf(list);
-    if (p.x < 0 || p.y < 0 || p.x >= size.cx || p.y >= size.cy)
+    if (p.x < 0 || p.y < 0 || p.x >= size.cx || p.y >= size.cy) {
         return -1;
+    }
     int index = s.top + p.y / comboItemHeight(s);
     return index < static_cast<int>(s.items.size()) ? index : -1;
 }
@@ -40,8 +41,9 @@ void paintList(HWND list, ListState &ls) {
         for (int row = 0; s->top + row < static_cast<int>(s->items.size()); ++row) {
             int index = s->top + row;
             int y = row * height;
-            if (y >= size.cy)
+            if (y >= size.cy) {
                 break;
+            }
             COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
             if (index == s->hot) {
                 fillSolid(dc, RECT{0, y, size.cx, y + height}, GetSysColor(COLOR_HIGHLIGHT));
@@ -69,8 +71,9 @@ LRESULT listMessage(HWND list, ListState &state, UINT message, WPARAM wParam, LP
         }
         return 0;
     case WM_LBUTTONDOWN:
-        if (!s)
+        if (!s) {
             return 0;
+        }
         if (rowAt(list, *s, p) >= 0) {
             setHotItem(*s, rowAt(list, *s, p));
             InvalidateRect(list, nullptr, FALSE);
@@ -79,12 +82,14 @@ LRESULT listMessage(HWND list, ListState &state, UINT message, WPARAM wParam, LP
         }
         return 0;
     case WM_LBUTTONUP:
-        if (s && rowAt(list, *s, p) >= 0)
+        if (s && rowAt(list, *s, p) >= 0) {
             chooseItem(combo, rowAt(list, *s, p));
+        }
         return 0;
     case WM_RBUTTONDOWN:
-        if (s && rowAt(list, *s, p) < 0)
+        if (s && rowAt(list, *s, p) < 0) {
             closeDropDown(combo);
+        }
         return 0;
     case WM_MOUSEWHEEL:
         if (s) {
@@ -110,20 +115,23 @@ WNDPROC comboListWindowProc() { return listProc; }
 
 void setHotItem(ComboState &s, int index) {
     s.hot = index;
-    if (!s.list || index < 0)
+    if (!s.list || index < 0) {
         return;
+    }
     int rows = visibleRows(s.list, s);
-    if (index < s.top)
+    if (index < s.top) {
         s.top = index;
-    else if (index >= s.top + rows)
+    } else if (index >= s.top + rows) {
         s.top = index - rows + 1;
+    }
     InvalidateRect(s.list, nullptr, FALSE);
 }
 
 void openDropDown(HWND combo) {
     auto *s = controlState<ComboState>(combo);
-    if (!s || s->dropped || s->items.empty())
+    if (!s || s->dropped || s->items.empty()) {
         return;
+    }
     HWND top = topLevelWindow(combo);
     SIZE comboSize = clientSizeOf(combo);
     RECT comboRect = {};
@@ -162,14 +170,16 @@ void openDropDown(HWND combo) {
 
 void closeDropDown(HWND combo) {
     auto *s = controlState<ComboState>(combo);
-    if (!s || !s->dropped)
+    if (!s || !s->dropped) {
         return;
+    }
     HWND list = s->list;
     s->dropped = false;
     s->list = nullptr;
     s->hot = -1;
-    if (GetCapture() == list)
+    if (GetCapture() == list) {
         ReleaseCapture();
+    }
     DestroyWindow(list);
     InvalidateRect(combo, nullptr, FALSE);
     notifyParent(combo, CBN_CLOSEUP);
@@ -177,16 +187,18 @@ void closeDropDown(HWND combo) {
 
 void chooseItem(HWND combo, int index) {
     auto *s = controlState<ComboState>(combo);
-    if (!s)
+    if (!s) {
         return;
+    }
     bool changed = index >= 0 && index < static_cast<int>(s->items.size()) && index != s->selected;
     if (changed) {
         s->selected = index;
         InvalidateRect(combo, nullptr, FALSE);
     }
     closeDropDown(combo);
-    if (changed)
+    if (changed) {
         notifyParent(combo, CBN_SELCHANGE);
+    }
 }
 
 } // namespace platform

@@ -60,8 +60,9 @@ bool handleFontMessage(HWND window, ControlState &state, UINT message, WPARAM wP
                        LRESULT &result) {
     if (message == WM_SETFONT) {
         state.font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam))
+        if (LOWORD(lParam)) {
             InvalidateRect(window, nullptr, TRUE);
+        }
         result = 0;
         return true;
     }
@@ -91,15 +92,17 @@ SIZE clientSizeOf(HWND window) {
 
 void notifyParent(HWND window, WORD code) {
     HWND parent = parentOf(window);
-    if (!parent)
+    if (!parent) {
         return;
+    }
     WORD id = static_cast<WORD>(GetDlgCtrlID(window));
     SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(window));
 }
 
 HFONT effectiveFont(const ControlState &state) {
-    if (state.font)
+    if (state.font) {
         return state.font;
+    }
     return reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 

@@ -51,27 +51,31 @@ void keepCaretVisible(HWND window, EditState &s) {
     }
     int x = prefixWidth(s, s.caret);
     int width = visibleWidth(window);
-    if (x - s.scroll > width)
+    if (x - s.scroll > width) {
         s.scroll = x - width;
-    else if (x < s.scroll)
+    } else if (x < s.scroll) {
         s.scroll = std::max(0, x - width / 3);
+    }
     int total = prefixWidth(s, s.text.size());
-    if (total - s.scroll < width)
+    if (total - s.scroll < width) {
         s.scroll = std::max(0, total - width);
+    }
 }
 
 void changed(HWND window, EditState &s, bool notify) {
     storeText(window, s.text);
     keepCaretVisible(window, s);
     InvalidateRect(window, nullptr, TRUE);
-    if (notify)
+    if (notify) {
         notifyParent(window, EN_CHANGE);
+    }
 }
 
 void moveCaret(HWND window, EditState &s, size_t to, bool extend) {
     s.caret = std::min(to, s.text.size());
-    if (!extend)
+    if (!extend) {
         s.anchor = s.caret;
+    }
     keepCaretVisible(window, s);
     InvalidateRect(window, nullptr, FALSE);
 }
@@ -81,8 +85,9 @@ void moveCaret(HWND window, EditState &s, size_t to, bool extend) {
 bool replaceSelection(HWND window, EditState &s, std::wstring insert) {
     size_t start = selStart(s), end = selEnd(s);
     size_t kept = s.text.size() - (end - start);
-    if (kept + insert.size() > s.limit)
+    if (kept + insert.size() > s.limit) {
         insert.resize(s.limit > kept ? s.limit - kept : 0);
+    }
     bool hadInsert = !insert.empty();
     std::wstring next = s.text.substr(0, start) + insert + s.text.substr(end);
     if (!autoScrolls(window)) {
@@ -93,8 +98,9 @@ bool replaceSelection(HWND window, EditState &s, std::wstring insert) {
             next = s.text.substr(0, start) + insert + s.text.substr(end);
         }
     }
-    if ((hadInsert && insert.empty()) || (!hadInsert && start == end))
+    if ((hadInsert && insert.empty()) || (!hadInsert && start == end)) {
         return false;
+    }
     s.text = std::move(next);
     s.caret = s.anchor = start + insert.size();
     changed(window, s, true);
@@ -102,8 +108,9 @@ bool replaceSelection(HWND window, EditState &s, std::wstring insert) {
 }
 
 void copySelection(const EditState &s) {
-    if (selEnd(s) == selStart(s))
+    if (selEnd(s) == selStart(s)) {
         return;
+    }
     setClipboardText(s.text.substr(selStart(s), selEnd(s) - selStart(s)));
 }
 
@@ -111,10 +118,12 @@ void paste(HWND window, EditState &s) {
     std::wstring text = clipboardText();
     // One line: the text stops at the first line break.
     size_t lineEnd = text.find_first_of(L"\r\n");
-    if (lineEnd != std::wstring::npos)
+    if (lineEnd != std::wstring::npos) {
         text.erase(lineEnd);
-    if (!text.empty())
+    }
+    if (!text.empty()) {
         replaceSelection(window, s, text);
+    }
 }
 
 void deleteAround(HWND window, EditState &s, bool forward) {
@@ -122,8 +131,9 @@ void deleteAround(HWND window, EditState &s, bool forward) {
         replaceSelection(window, s, L"");
         return;
     }
-    if (forward ? s.caret >= s.text.size() : s.caret == 0)
+    if (forward ? s.caret >= s.text.size() : s.caret == 0) {
         return;
+    }
     size_t at = forward ? s.caret : s.caret - 1;
     s.text.erase(at, 1);
     s.caret = s.anchor = at;
@@ -138,16 +148,18 @@ void onKey(HWND window, EditState &s, WPARAM key) {
     bool editable = !readOnly(window);
     switch (key) {
     case VK_LEFT:
-        if (!shift && selStart(s) != selEnd(s))
+        if (!shift && selStart(s) != selEnd(s)) {
             moveCaret(window, s, selStart(s), false);
-        else
+        } else {
             moveCaret(window, s, s.caret > 0 ? s.caret - 1 : 0, shift);
+        }
         break;
     case VK_RIGHT:
-        if (!shift && selStart(s) != selEnd(s))
+        if (!shift && selStart(s) != selEnd(s)) {
             moveCaret(window, s, selEnd(s), false);
-        else
+        } else {
             moveCaret(window, s, s.caret + 1, shift);
+        }
         break;
     case VK_HOME:
         moveCaret(window, s, 0, shift);
@@ -156,12 +168,14 @@ void onKey(HWND window, EditState &s, WPARAM key) {
         moveCaret(window, s, s.text.size(), shift);
         break;
     case VK_BACK:
-        if (editable)
+        if (editable) {
             deleteAround(window, s, false);
+        }
         break;
     case VK_DELETE:
-        if (editable)
+        if (editable) {
             deleteAround(window, s, true);
+        }
         break;
     case 'A':
         if (control) {
@@ -170,19 +184,22 @@ void onKey(HWND window, EditState &s, WPARAM key) {
         }
         break;
     case 'C':
-        if (control)
+        if (control) {
             copySelection(s);
+        }
         break;
     case 'X':
         if (control && editable) {
             copySelection(s);
-            if (selStart(s) != selEnd(s))
+            if (selStart(s) != selEnd(s)) {
                 replaceSelection(window, s, L"");
+            }
         }
         break;
     case 'V':
-        if (control && editable)
+        if (control && editable) {
             paste(window, s);
+        }
         break;
     default:
         break;
@@ -251,8 +268,9 @@ LRESULT textMessage(HWND window, EditState &s, UINT message, WPARAM wParam, LPAR
     }
     case WM_GETTEXT: {
         auto *buffer = reinterpret_cast<wchar_t *>(lParam);
-        if (!buffer || wParam == 0)
+        if (!buffer || wParam == 0) {
             return 0;
+        }
         size_t count = std::min<size_t>(s.text.size(), wParam - 1);
         std::copy_n(s.text.begin(), count, buffer);
         buffer[count] = L'\0';
@@ -266,10 +284,12 @@ LRESULT textMessage(HWND window, EditState &s, UINT message, WPARAM wParam, LPAR
     case EM_GETLIMITTEXT:
         return static_cast<LRESULT>(s.limit);
     case EM_GETSEL:
-        if (wParam)
+        if (wParam) {
             *reinterpret_cast<DWORD *>(wParam) = static_cast<DWORD>(selStart(s));
-        if (lParam)
+        }
+        if (lParam) {
             *reinterpret_cast<DWORD *>(lParam) = static_cast<DWORD>(selEnd(s));
+        }
         return MAKELONG(selStart(s), selEnd(s));
     case EM_SETSEL: {
         auto start = static_cast<INT_PTR>(static_cast<int>(wParam));
@@ -324,8 +344,9 @@ LRESULT editMessage(HWND window, EditState &state, UINT message, WPARAM wParam, 
         moveCaret(window, state, indexAt(state, GET_X_LPARAM(lParam)), (wParam & MK_SHIFT) != 0);
         return 0;
     case WM_MOUSEMOVE:
-        if (state.tracking)
+        if (state.tracking) {
             moveCaret(window, state, indexAt(state, GET_X_LPARAM(lParam)), true);
+        }
         return 0;
     case WM_LBUTTONUP:
         if (state.tracking) {
@@ -338,8 +359,9 @@ LRESULT editMessage(HWND window, EditState &state, UINT message, WPARAM wParam, 
         return 0;
     case WM_CHAR: {
         auto c = static_cast<wchar_t>(wParam);
-        if (c >= 0x20 && c != 0x7F && !readOnly(window))
+        if (c >= 0x20 && c != 0x7F && !readOnly(window)) {
             replaceSelection(window, state, std::wstring(1, c));
+        }
         return 0;
     }
     default:

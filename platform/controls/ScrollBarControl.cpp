@@ -57,8 +57,9 @@ void keyRequest(HWND window, ScrollBarState &s, WPARAM key) {
     default:
         return;
     }
-    if (s.scroll.disabled)
+    if (s.scroll.disabled) {
         return;
+    }
     HWND parent = parentOf(window);
     sendScroll(parent, window, isVertical(window), request, 0);
     sendScroll(parent, window, isVertical(window), SB_ENDSCROLL, 0);
@@ -111,8 +112,9 @@ LRESULT scrollBarMessage(HWND window, ScrollBarState &state, UINT message, WPARA
         int previous = s->scroll.pos;
         s->scroll.pos = std::clamp(static_cast<int>(wParam), s->scroll.min,
                                    std::max(s->scroll.min, s->scroll.max));
-        if (lParam)
+        if (lParam) {
             InvalidateRect(window, nullptr, FALSE);
+        }
         return previous;
     }
     case SBM_GETPOS:
@@ -125,10 +127,12 @@ LRESULT scrollBarMessage(HWND window, ScrollBarState &state, UINT message, WPARA
         InvalidateRect(window, nullptr, FALSE);
         return TRUE;
     case SBM_GETRANGE:
-        if (wParam)
+        if (wParam) {
             *reinterpret_cast<int *>(wParam) = s->scroll.min;
-        if (lParam)
+        }
+        if (lParam) {
             *reinterpret_cast<int *>(lParam) = s->scroll.max;
+        }
         return 0;
     case SBM_ENABLE_ARROWS:
         s->scroll.disabled = wParam == ESB_DISABLE_BOTH;

@@ -28,15 +28,17 @@ BoxState *boxState(HWND box) {
 }
 
 void finish(HWND box) {
-    if (BoxState *state = boxState(box))
+    if (BoxState *state = boxState(box)) {
         state->done = true;
+    }
 }
 
 LRESULT CALLBACK boxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             finish(box);
+        }
         return 0;
     case WM_CLOSE:
         finish(box);
@@ -60,14 +62,16 @@ using namespace platform;
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     DWORD screenThread = screenHooks.screenThread();
-    if (screenThread == 0 || screenThread != GetCurrentThreadId())
+    if (screenThread == 0 || screenThread != GetCurrentThreadId()) {
         return 0;
+    }
     registerStandardControls();
     std::wstring body = text ? text : L"";
     HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     int textWidth = 0;
-    for (const std::wstring &line : wrapLines(font, body, 0))
+    for (const std::wstring &line : wrapLines(font, body, 0)) {
         textWidth = std::max<int>(textWidth, textExtent(font, line).cx);
+    }
     textWidth = std::min(textWidth, widest);
     int lines = static_cast<int>(wrapLines(font, body, textWidth).size());
     int textHeight = lines * fontHeight(font);
@@ -83,8 +87,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
     HWND box = CreateWindowExW(exStyle, messageBoxClass, caption ? caption : L"", style, x, y,
                                width, height, owner, nullptr, nullptr, nullptr);
-    if (!box)
+    if (!box) {
         return 0;
+    }
     BoxState state;
     SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     HWND label =
@@ -99,8 +104,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
 
     HWND previousFocus = GetFocus();
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled)
+    if (ownerWasEnabled) {
         EnableWindow(owner, FALSE);
+    }
     ShowWindow(box, SW_SHOW);
     SetFocus(ok);
 
@@ -123,12 +129,15 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         DispatchMessageW(&msg);
     }
 
-    if (ownerWasEnabled)
+    if (ownerWasEnabled) {
         EnableWindow(owner, TRUE);
+    }
     DestroyWindow(box);
-    if (previousFocus && IsWindow(previousFocus))
+    if (previousFocus && IsWindow(previousFocus)) {
         SetFocus(previousFocus);
-    if (quit)
+    }
+    if (quit) {
         PostQuitMessage(static_cast<int>(quitCode));
+    }
     return IDOK;
 }

@@ -35,10 +35,12 @@ void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen)
 
 WPARAM modifierFlags() {
     WPARAM flags = heldButtons;
-    if (keyMods & KMOD_SHIFT)
+    if (keyMods & KMOD_SHIFT) {
         flags |= MK_SHIFT;
-    if (keyMods & KMOD_CTRL)
+    }
+    if (keyMods & KMOD_CTRL) {
         flags |= MK_CONTROL;
+    }
     return flags;
 }
 
@@ -49,21 +51,24 @@ WPARAM buttonFlag(Uint8 button) {
 // message: the client message; the non-client one follows from it.
 void routeMouse(Uint32 windowId, POINT point, UINT message) {
     WindowRecord *top = recordForSdlWindow(windowId);
-    if (!top)
+    if (!top) {
         return;
+    }
     POINT screen = screenPointOf(*top, point);
     HWND capture = captureWindow();
     WindowRecord *captured = capture ? lookupWindow(capture) : nullptr;
     if (captured) {
-        if (!acceptsInput(*captured))
+        if (!acceptsInput(*captured)) {
             return;
+        }
         if (captureIsNonClient()) {
             UINT nc = message == WM_MOUSEMOVE     ? WM_NCMOUSEMOVE
                       : message == WM_LBUTTONUP   ? WM_NCLBUTTONUP
                       : message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN
                                                   : 0;
-            if (nc)
+            if (nc) {
                 post(capture, nc, HTVSCROLL, MAKELPARAM(screen.x, screen.y), screen);
+            }
             return;
         }
         POINT local = screen;
@@ -72,8 +77,9 @@ void routeMouse(Uint32 windowId, POINT point, UINT message) {
         return;
     }
     HitResult hit = hitTest(*top, point);
-    if (!hit.window || !acceptsInput(*hit.window))
+    if (!hit.window || !acceptsInput(*hit.window)) {
         return;
+    }
     HWND target = toHandle(hit.window);
     if (hit.hit == HTCLIENT) {
         post(target, message, modifierFlags(), MAKELPARAM(hit.point.x, hit.point.y), screen);
@@ -85,22 +91,26 @@ void routeMouse(Uint32 windowId, POINT point, UINT message) {
               : message == WM_RBUTTONDOWN ? WM_NCRBUTTONDOWN
               : message == WM_RBUTTONUP   ? WM_NCRBUTTONUP
                                           : 0;
-    if (nc)
+    if (nc) {
         post(target, nc, static_cast<WPARAM>(hit.hit), MAKELPARAM(screen.x, screen.y), screen);
+    }
 }
 
 void routeWheel(const SDL_MouseWheelEvent &wheel) {
     WindowRecord *top = recordForSdlWindow(wheel.windowID);
-    if (!top || wheel.y == 0)
+    if (!top || wheel.y == 0) {
         return;
+    }
     POINT point = {wheel.mouseX, wheel.mouseY};
     POINT screen = screenPointOf(*top, point);
     HitResult hit = hitTest(*top, point);
-    if (!hit.window || !acceptsInput(*hit.window))
+    if (!hit.window || !acceptsInput(*hit.window)) {
         return;
+    }
     int delta = wheel.y * WHEEL_DELTA;
-    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
         delta = -delta;
+    }
     post(toHandle(hit.window), WM_MOUSEWHEEL,
          MAKEWPARAM(modifierFlags(), static_cast<WORD>(static_cast<SHORT>(delta))),
          MAKELPARAM(screen.x, screen.y), screen);
@@ -108,12 +118,15 @@ void routeWheel(const SDL_MouseWheelEvent &wheel) {
 
 LPARAM modifierBits(Uint16 mod) {
     LPARAM bits = 0;
-    if (mod & KMOD_SHIFT)
+    if (mod & KMOD_SHIFT) {
         bits |= keyShiftBit;
-    if (mod & KMOD_CTRL)
+    }
+    if (mod & KMOD_CTRL) {
         bits |= keyControlBit;
-    if (mod & KMOD_ALT)
+    }
+    if (mod & KMOD_ALT) {
         bits |= keyAltBit;
+    }
     return bits;
 }
 
@@ -121,8 +134,9 @@ LPARAM modifierBits(Uint16 mod) {
 WindowRecord *keyTarget(Uint32 windowId) {
     WindowRecord *top = recordForSdlWindow(windowId);
     WindowRecord *focus = lookupWindow(GetFocus());
-    if (focus && (!top || topLevelOf(focus) == top))
+    if (focus && (!top || topLevelOf(focus) == top)) {
         return focus;
+    }
     return top;
 }
 
@@ -130,14 +144,16 @@ void routeKey(const SDL_KeyboardEvent &key) {
     keyMods = key.keysym.mod;
     WindowRecord *target = keyTarget(key.windowID);
     int vk = virtualKeyOf(key.keysym);
-    if (!target || !vk || !acceptsInput(*target))
+    if (!target || !vk || !acceptsInput(*target)) {
         return;
+    }
     bool up = key.type == SDL_KEYUP;
     LPARAM lParam = 1 | modifierBits(key.keysym.mod);
-    if (up)
+    if (up) {
         lParam |= static_cast<LPARAM>(3u) << 30;
-    else if (key.repeat)
+    } else if (key.repeat) {
         lParam |= static_cast<LPARAM>(1u) << 30;
+    }
     bool alt = (key.keysym.mod & KMOD_ALT) != 0;
     UINT message = up ? (alt ? WM_SYSKEYUP : WM_KEYUP) : (alt ? WM_SYSKEYDOWN : WM_KEYDOWN);
     post(toHandle(target), message, static_cast<WPARAM>(vk), lParam, POINT{0, 0});
@@ -145,10 +161,12 @@ void routeKey(const SDL_KeyboardEvent &key) {
 
 void routeText(const SDL_TextInputEvent &text) {
     WindowRecord *target = keyTarget(text.windowID);
-    if (!target || !acceptsInput(*target))
+    if (!target || !acceptsInput(*target)) {
         return;
-    for (wchar_t c : fromUtf8(text.text))
+    }
+    for (wchar_t c : fromUtf8(text.text)) {
         post(toHandle(target), WM_CHAR, static_cast<WPARAM>(c), 1, POINT{0, 0});
+    }
 }
 
 } // namespace
@@ -156,8 +174,9 @@ void routeText(const SDL_TextInputEvent &text) {
 WindowRecord *recordForSdlWindow(Uint32 id) {
     for (WindowRecord *record : allWindows()) {
         auto *data = static_cast<ScreenWindow *>(record->screen);
-        if (data && data->sdl && data->sdlId == id && !record->destroying)
+        if (data && data->sdl && data->sdlId == id && !record->destroying) {
             return record;
+        }
     }
     return nullptr;
 }
@@ -178,13 +197,15 @@ void translateEvent(const SDL_Event &event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             WindowRecord *top = recordForSdlWindow(event.window.windowID);
-            if (top && acceptsInput(*top))
+            if (top && acceptsInput(*top)) {
                 post(toHandle(top), WM_CLOSE, 0, 0, POINT{0, 0});
+            }
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             // The display activated the window: its focus goes back where it was.
             WindowRecord *top = recordForSdlWindow(event.window.windowID);
-            if (top && acceptsInput(*top))
+            if (top && acceptsInput(*top)) {
                 post(toHandle(top), WM_ACTIVATE, WA_ACTIVE, 0, POINT{0, 0});
+            }
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    event.window.event == SDL_WINDOWEVENT_SHOWN) {
             screenChanged();
@@ -194,12 +215,14 @@ void translateEvent(const SDL_Event &event) {
     case SDL_MOUSEBUTTONUP: {
         bool down = event.type == SDL_MOUSEBUTTONDOWN;
         WPARAM flag = buttonFlag(event.button.button);
-        if (!flag)
+        if (!flag) {
             break;
-        if (down)
+        }
+        if (down) {
             heldButtons |= flag;
-        else
+        } else {
             heldButtons &= ~flag;
+        }
         UINT message = flag == MK_LBUTTON ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
                                           : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
         notePointer(event.button.windowID, POINT{event.button.x, event.button.y});
@@ -232,12 +255,14 @@ void translateEvent(const SDL_Event &event) {
 }
 
 void placeTextInput(HWND window, RECT area) {
-    if (screenThread() == 0 || screenThread() != GetCurrentThreadId())
+    if (screenThread() == 0 || screenThread() != GetCurrentThreadId()) {
         return;
+    }
     WindowsLock lock;
     WindowRecord *record = lookupWindow(window);
-    if (!record)
+    if (!record) {
         return;
+    }
     POINT origin = clientOriginInTop(*record);
     SDL_Rect rect = {area.left + origin.x, area.top + origin.y, area.right - area.left,
                      area.bottom - area.top};
@@ -246,8 +271,9 @@ void placeTextInput(HWND window, RECT area) {
 
 std::wstring sdlClipboardText() {
     char *clip = SDL_GetClipboardText();
-    if (!clip)
+    if (!clip) {
         return std::wstring();
+    }
     std::wstring text = fromUtf8(clip);
     SDL_free(clip);
     return text;

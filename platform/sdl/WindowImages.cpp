@@ -14,8 +14,9 @@
 namespace platform {
 
 SDL_Surface *ensureSurface(WindowRecord &record) {
-    if (!onScreenThread(record) || record.destroying)
+    if (!onScreenThread(record) || record.destroying) {
         return nullptr;
+    }
     ScreenWindow &data = screenData(record);
     int w, h;
     if (isChild(record)) {
@@ -28,13 +29,16 @@ SDL_Surface *ensureSurface(WindowRecord &record) {
     }
     w = std::max(1, w);
     h = std::max(1, h);
-    if (data.surface && data.surface->w == w && data.surface->h == h)
+    if (data.surface && data.surface->w == w && data.surface->h == h) {
         return data.surface;
-    if (data.surface)
+    }
+    if (data.surface) {
         SDL_FreeSurface(data.surface);
+    }
     data.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-    if (!data.surface)
+    if (!data.surface) {
         return nullptr;
+    }
     SDL_SetSurfaceBlendMode(data.surface, SDL_BLENDMODE_NONE);
     COLORREF background = GetSysColor(COLOR_BTNFACE);
     brushColour(record.cls.background, background);
@@ -53,17 +57,20 @@ namespace {
 RECT intersect(const RECT &a, const RECT &b) {
     RECT r = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
               std::min(a.bottom, b.bottom)};
-    if (r.right < r.left)
+    if (r.right < r.left) {
         r.right = r.left;
-    if (r.bottom < r.top)
+    }
+    if (r.bottom < r.top) {
         r.bottom = r.top;
+    }
     return r;
 }
 
 void blitClipped(SDL_Surface *source, SDL_Surface *dest, POINT at, const RECT &clip) {
     SDL_Rect clipRect = {clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
-    if (clipRect.w <= 0 || clipRect.h <= 0)
+    if (clipRect.w <= 0 || clipRect.h <= 0) {
         return;
+    }
     SDL_SetClipRect(dest, &clipRect);
     SDL_Rect to = {at.x, at.y, source->w, source->h};
     SDL_BlitSurface(source, nullptr, dest, &to);
@@ -73,11 +80,13 @@ void blitClipped(SDL_Surface *source, SDL_Surface *dest, POINT at, const RECT &c
 void composeChildren(WindowRecord &parent, SDL_Surface *dest, POINT clientOrigin,
                      const RECT &clip) {
     for (WindowRecord *child : parent.children) {
-        if (!(child->style & WS_VISIBLE) || child->destroying)
+        if (!(child->style & WS_VISIBLE) || child->destroying) {
             continue;
+        }
         SDL_Surface *image = ensureSurface(*child);
-        if (!image)
+        if (!image) {
             continue;
+        }
         DeviceContext *frame =
             createDeviceContext(image, POINT{0, 0}, RECT{0, 0, image->w, image->h});
         drawNonClient(*child, toHdc(frame));
@@ -98,8 +107,9 @@ void composeChildren(WindowRecord &parent, SDL_Surface *dest, POINT clientOrigin
 void composeWindow(WindowRecord &top, SDL_Surface *dest) {
     SDL_Surface *image = ensureSurface(top);
     SDL_FillRect(dest, nullptr, SDL_MapRGB(dest->format, 192, 192, 192));
-    if (!image)
+    if (!image) {
         return;
+    }
     RECT all = {0, 0, dest->w, dest->h};
     blitClipped(image, dest, POINT{0, 0}, all);
     composeChildren(top, dest, POINT{0, 0}, all);
@@ -112,17 +122,21 @@ void flushPaints() {
         {
             WindowsLock lock;
             for (WindowRecord *record : allWindows()) {
-                if (record->threadId != self || !isShownOnScreen(record) || record->destroying)
+                if (record->threadId != self || !isShownOnScreen(record) || record->destroying) {
                     continue;
+                }
                 ensureSurface(*record);
-                if (record->updatePending)
+                if (record->updatePending) {
                     pending.push_back(toHandle(record));
+                }
             }
         }
-        if (pending.empty())
+        if (pending.empty()) {
             return;
-        for (HWND window : pending)
+        }
+        for (HWND window : pending) {
             UpdateWindow(window);
+        }
     }
 }
 
@@ -130,21 +144,24 @@ SDL_Surface *composeImage(HWND window) {
     flushPaints();
     WindowsLock lock;
     WindowRecord *record = lookupWindow(window);
-    if (!record)
+    if (!record) {
         return nullptr;
+    }
     WindowRecord *top = topLevelOf(record);
     SIZE size = clientSize(*top);
     SDL_Surface *image = SDL_CreateRGBSurfaceWithFormat(
         0, std::max<int>(1, size.cx), std::max<int>(1, size.cy), 32, SDL_PIXELFORMAT_RGB888);
-    if (image)
+    if (image) {
         composeWindow(*top, image);
+    }
     return image;
 }
 
 bool saveWindowImage(HWND window, const char *pngPath) {
     SDL_Surface *image = composeImage(window);
-    if (!image)
+    if (!image) {
         return false;
+    }
     bool saved = IMG_SavePNG(image, pngPath) == 0;
     SDL_FreeSurface(image);
     return saved;

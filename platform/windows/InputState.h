@@ -3,7 +3,7 @@
 // capture to route mouse input; the calls of input.h read and set it.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "platform/types.h"
 
 namespace platform {
 

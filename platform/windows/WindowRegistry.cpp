@@ -56,7 +56,7 @@ ATOM addClass(WindowClass cls) {
         return 0;
     }
     if (findClass(cls.name.c_str()) != nullptr) {
-        SetLastError(1410); // class already exists
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
     registry().classes.push_back(std::move(cls));
@@ -203,7 +203,7 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
             return TRUE;
         }
     }
-    SetLastError(1411); // class does not exist
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
 }
 
@@ -219,7 +219,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         const WindowClass *cls = className != nullptr ? findClass(className) : nullptr;
         if (cls == nullptr) {
             delete record;
-            SetLastError(1407); // cannot find window class
+            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return nullptr;
         }
         WindowRecord *parentRecord = nullptr;
@@ -234,7 +234,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         }
         if ((style & WS_CHILD) != 0 && parentRecord == nullptr) {
             delete record;
-            SetLastError(1406); // cannot create a top-level child window
+            SetLastError(ERROR_TLW_WITH_WSCHILD);
             return nullptr;
         }
         record->cls = *cls;

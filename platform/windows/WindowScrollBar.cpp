@@ -48,8 +48,9 @@ void sink(HWND target, HWND, bool, int request, int pos) {
 bool withState(HWND window, ScrollGeometry &g, ScrollState &state) {
     WindowsLock lock;
     WindowRecord *record = lookupWindow(window);
-    if (!record || !(record->style & WS_VSCROLL))
+    if (!record || !(record->style & WS_VSCROLL)) {
         return false;
+    }
     g = windowGeometry(*record);
     state = record->vscroll;
     return true;
@@ -62,8 +63,9 @@ bool windowScrollBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     ScrollState state;
     switch (message) {
     case WM_NCLBUTTONDOWN:
-        if (wParam != HTVSCROLL || !withState(window, g, state))
+        if (wParam != HTVSCROLL || !withState(window, g, state)) {
             return false;
+        }
         if (scrollPress(windowTrack, g, state, surfacePoint(window, lParam), window, nullptr,
                         sink)) {
             trackedWindow = window;
@@ -72,22 +74,25 @@ bool windowScrollBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         screenHooks.imagesChanged();
         return true;
     case WM_NCMOUSEMOVE:
-        if (trackedWindow != window || !withState(window, g, state))
+        if (trackedWindow != window || !withState(window, g, state)) {
             return false;
+        }
         scrollDrag(windowTrack, g, state, surfacePoint(window, lParam), window, nullptr, sink);
         screenHooks.imagesChanged();
         return true;
     case WM_NCLBUTTONUP:
-        if (trackedWindow != window)
+        if (trackedWindow != window) {
             return false;
+        }
         ReleaseCapture();
         trackedWindow = nullptr;
         scrollRelease(windowTrack, window, nullptr, true, sink);
         screenHooks.imagesChanged();
         return true;
     case WM_NCRBUTTONDOWN:
-        if (wParam != HTVSCROLL || !withState(window, g, state))
+        if (wParam != HTVSCROLL || !withState(window, g, state)) {
             return false;
+        }
         scrollRightPress(g, state, surfacePoint(window, lParam), window, nullptr, sink);
         return true;
     default:
@@ -129,8 +134,9 @@ namespace {
 
 // The state of a window's own scroll bar, under the windows lock.
 ScrollState *windowBar(WindowRecord *record, int bar) {
-    if (!record || bar != SB_VERT || !(record->style & WS_VSCROLL))
+    if (!record || bar != SB_VERT || !(record->style & WS_VSCROLL)) {
         return nullptr;
+    }
     return &record->vscroll;
 }
 
@@ -141,12 +147,14 @@ int clampPos(const ScrollState &s, int pos) {
 } // namespace
 
 int SetScrollPos(HWND window, int bar, int pos, BOOL redraw) {
-    if (bar == SB_CTL)
+    if (bar == SB_CTL) {
         return static_cast<int>(SendMessageW(window, SBM_SETPOS, static_cast<WPARAM>(pos), redraw));
+    }
     WindowsLock lock;
     ScrollState *s = windowBar(lookupWindow(window), bar);
-    if (!s)
+    if (!s) {
         return 0;
+    }
     int previous = s->pos;
     s->pos = clampPos(*s, pos);
     screenHooks.imagesChanged();
@@ -154,8 +162,9 @@ int SetScrollPos(HWND window, int bar, int pos, BOOL redraw) {
 }
 
 int GetScrollPos(HWND window, int bar) {
-    if (bar == SB_CTL)
+    if (bar == SB_CTL) {
         return static_cast<int>(SendMessageW(window, SBM_GETPOS, 0, 0));
+    }
     WindowsLock lock;
     ScrollState *s = windowBar(lookupWindow(window), bar);
     return s ? s->pos : 0;
@@ -168,8 +177,9 @@ BOOL SetScrollRange(HWND window, int bar, int min, int max, BOOL redraw) {
     }
     WindowsLock lock;
     ScrollState *s = windowBar(lookupWindow(window), bar);
-    if (!s)
+    if (!s) {
         return FALSE;
+    }
     s->min = min;
     s->max = max;
     s->pos = clampPos(*s, s->pos);
@@ -185,22 +195,27 @@ BOOL GetScrollRange(HWND window, int bar, int *min, int *max) {
     }
     WindowsLock lock;
     ScrollState *s = windowBar(lookupWindow(window), bar);
-    if (!s)
+    if (!s) {
         return FALSE;
-    if (min)
+    }
+    if (min) {
         *min = s->min;
-    if (max)
+    }
+    if (max) {
         *max = s->max;
+    }
     return TRUE;
 }
 
 BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows) {
-    if (bar == SB_CTL)
+    if (bar == SB_CTL) {
         return static_cast<BOOL>(SendMessageW(window, SBM_ENABLE_ARROWS, arrows, 0));
+    }
     WindowsLock lock;
     ScrollState *s = windowBar(lookupWindow(window), static_cast<int>(bar));
-    if (!s)
+    if (!s) {
         return FALSE;
+    }
     s->disabled = arrows == ESB_DISABLE_BOTH;
     screenHooks.imagesChanged();
     return TRUE;

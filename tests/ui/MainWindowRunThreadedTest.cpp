@@ -13,7 +13,7 @@
 #include "platform/wavein/WaveInDevice.h"
 #include "tests/convert/WavFixture.h"
 #include "tests/encode/PipelineTestSupport.h"
-#include "tests/platform/wavein_support.h"
+#include "tests/platform/WaveInSupport.h"
 #include "tests/ui/MainWindowFixture.h"
 
 using namespace testing_support;
