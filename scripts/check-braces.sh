@@ -13,7 +13,7 @@ folders='(platform|app|ui|capture|encode|convert|programmes|tools|tests)'
 args=(-p "$dir" -checks='-*,readability-braces-around-statements' -quiet -j "$(nproc)"
       -header-filter="^$root/$folders/")
 if [ "$mode" = "--fix" ]; then
-    run-clang-tidy "${args[@]}" -fix "^$root/$folders/" >/dev/null
+    run-clang-tidy "${args[@]}" -fix "^$root/$folders/" >/dev/null 2>&1
     exit 0
 fi
 log=$(mktemp)
