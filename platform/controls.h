@@ -1,9 +1,10 @@
 // The standard controls: "BUTTON", "EDIT", "static", "scrollbar", "COMBOBOX" and "LISTBOX" window
 // classes (names compared case-insensitively), created with CreateWindowExW as children, and the
-// scroll bars of windows with WS_VSCROLL.
+// scroll bars of windows with WS_VSCROLL. Implemented in platform/controls, except the scroll bar
+// of a window (platform/windows/WindowScrollBar.cpp).
 #pragma once
 
-#include "platform/win32_types.h"
+#include "platform/types.h"
 
 // ---- Buttons ----------------------------------------------------------------------------------
 #define BS_PUSHBUTTON 0x00000000u

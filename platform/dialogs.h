@@ -1,8 +1,9 @@
-// Dialogs and the shell: message boxes, dropped files and the folder browser.
+// Dialogs and the shell: message boxes, dropped files and the folder browser. Implemented in
+// platform/dialogs, except the drop handles (platform/windows/DropHandles.cpp).
 #pragma once
 
 #include "platform/messages.h"
-#include "platform/win32_types.h"
+#include "platform/types.h"
 
 // ---- Message boxes ----------------------------------------------------------------------------
 #define MB_OK 0x00000000u

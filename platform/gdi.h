@@ -1,9 +1,11 @@
 // The drawing half of the layer: device contexts for painting, system colours, fonts, pens,
 // brushes, text, rectangles and lines. Everything drawn through a device context is clipped to
 // the area it was handed out for (the paint region of BeginPaint, the client area of GetDC).
+// Implemented in platform/gdi; the device contexts of windows (WindowPainting.cpp) draw into the
+// images the display backend hands out through the screen hooks.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "platform/types.h"
 
 // ---- Colours ----------------------------------------------------------------------------------
 #define RGB(r, g, b)                                                                               \
@@ -134,3 +136,10 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT *paint);
 // A device context for the whole client area, outside painting. Release it with ReleaseDC.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
+// GetDC(nullptr): a device context that draws nowhere, for measuring text.
+
+// Cuts the device context's clipping area down to the rectangle (logical coordinates). Returns
+// NULLREGION when nothing is left to draw on, SIMPLEREGION otherwise, 0 for a bad device context.
+#define NULLREGION 1
+#define SIMPLEREGION 2
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);

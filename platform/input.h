@@ -1,8 +1,9 @@
 // Keyboard and mouse: virtual keys, the key state of the message being handled, mouse capture,
-// non-client mouse messages and the conversion between client and screen coordinates.
+// non-client mouse messages and the conversion between client and screen coordinates. Implemented
+// in platform/windows (InputState.cpp, FrameGeometry.cpp); the display backend feeds the input.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "platform/types.h"
 
 // ---- Virtual keys -----------------------------------------------------------------------------
 #define VK_BACK 0x08

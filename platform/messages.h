@@ -1,8 +1,9 @@
 // Windows and messages: window classes, window records, per-thread message queues, posting and
-// sending across threads, the message loop calls, timers and the update region.
+// sending across threads, the message loop calls, timers and the update region. Implemented in
+// platform/windows.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "platform/types.h"
 
 // ---- Messages ---------------------------------------------------------------------------------
 #define WM_NULL 0x0000
@@ -193,6 +194,16 @@ LRESULT CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM wParam, 
 LONG_PTR GetWindowLongPtrW(HWND window, int index);
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 int GetDlgCtrlID(HWND window);
+
+// Walking the window tree: GW_CHILD gives the first child (in creation order), GW_HWNDNEXT the
+// next sibling, null at the end. GetAncestor with GA_ROOT gives the top-level window a child
+// belongs to (the window itself for a top-level window), with GA_PARENT the parent of a child.
+#define GW_HWNDNEXT 2
+#define GW_CHILD 5
+HWND GetWindow(HWND window, UINT command);
+#define GA_PARENT 1
+#define GA_ROOT 2
+HWND GetAncestor(HWND window, UINT flags);
 HWND GetDlgItem(HWND parent, int id);
 
 // ---- Messages and the loop --------------------------------------------------------------------

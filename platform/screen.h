@@ -1,8 +1,9 @@
 // Start and end of the screen: the display that the thread calling initScreen owns. Windows that
 // this thread creates and shows appear on the screen, and its message loop receives their input.
+// Implemented by the SDL backend in platform/sdl.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "platform/types.h"
 
 namespace platform {
 

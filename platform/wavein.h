@@ -2,7 +2,7 @@
 // queues and handing each back as a window message. Implemented over SDL2 audio capture.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "platform/types.h"
 
 // ---- Results ----------------------------------------------------------------------------------
 using MMRESULT = UINT;

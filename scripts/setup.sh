@@ -3,7 +3,7 @@
 # or through sudo.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config git clang-format libgtest-dev libbenchmark-dev
+packages=(build-essential cmake pkg-config git clang-format clang-tidy libgtest-dev libbenchmark-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libvorbis-dev libogg-dev
           libutf8proc-dev fonts-ipafont-mincho locales
           # the install check and the desktop smoke run under a virtual X display

@@ -17,6 +17,9 @@ fi
 echo "== build"
 bash scripts/build.sh build
 
+echo "== style check (braces around every statement body)"
+bash scripts/check-braces.sh build
+
 echo "== install"
 bash scripts/check-install.sh build
 logs=$(mktemp -d)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/controls/ControlCommon.h"
-#include "platform/controls/Controls.h"
+#include "platform/controls/ControlClasses.h"
 
 namespace platform {
 namespace {
@@ -27,39 +27,54 @@ bool isRadio(UINT type) { return type == BS_AUTORADIOBUTTON || type == BS_RADIOB
 // The automatic radio buttons of the window's group: the siblings from the last one with
 // WS_GROUP at or before it up to the next one with WS_GROUP.
 std::vector<HWND> radioGroup(HWND window) {
-    std::vector<HWND> group;
-    WindowsLock lock;
-    WindowRecord *record = lookupWindow(window);
-    if (!record || !record->parent)
+    std::vector<HWND> siblings, group;
+    HWND parent = GetParent(window);
+    if (parent == nullptr || (windowStyle(window) & WS_CHILD) == 0) {
         return group;
-    const std::vector<WindowRecord *> &siblings = record->parent->children;
+    }
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        siblings.push_back(child);
+    }
     size_t self = 0;
-    while (self < siblings.size() && siblings[self] != record)
+    while (self < siblings.size() && siblings[self] != window) {
         ++self;
+    }
+    if (self == siblings.size()) {
+        return group;
+    }
     size_t first = self;
-    while (first > 0 && !(siblings[first]->style & WS_GROUP))
+    while (first > 0 && !(windowStyle(siblings[first]) & WS_GROUP)) {
         --first;
+    }
     for (size_t i = first; i < siblings.size(); ++i) {
-        if (i > first && (siblings[i]->style & WS_GROUP))
+        DWORD style = windowStyle(siblings[i]);
+        if (i > first && (style & WS_GROUP)) {
             break;
-        if ((siblings[i]->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
-            siblings[i]->cls.proc == buttonWindowProc() && !siblings[i]->destroying)
-            group.push_back(toHandle(siblings[i]));
+        }
+        bool isButton = GetWindowLongPtrW(siblings[i], GWLP_WNDPROC) ==
+                        reinterpret_cast<LONG_PTR>(buttonWindowProc());
+        if ((style & BS_TYPEMASK) == BS_AUTORADIOBUTTON && isButton) {
+            group.push_back(siblings[i]);
+        }
     }
     return group;
 }
 
 void click(HWND window, ButtonState &state) {
     UINT type = buttonType(window);
-    if (type == BS_GROUPBOX)
+    if (type == BS_GROUPBOX) {
         return;
+    }
     if (type == BS_AUTOCHECKBOX) {
         state.check = state.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
         InvalidateRect(window, nullptr, TRUE);
     } else if (type == BS_AUTORADIOBUTTON) {
-        for (HWND other : radioGroup(window))
-            if (other != window)
+        for (HWND other : radioGroup(window)) {
+            if (other != window) {
                 SendMessageW(other, BM_SETCHECK, BST_UNCHECKED, 0);
+            }
+        }
         state.check = BST_CHECKED;
         InvalidateRect(window, nullptr, TRUE);
     }
@@ -86,8 +101,9 @@ void paintPush(HWND window, HDC dc, ButtonState &state, SIZE size, bool enabled)
     int shift = state.pressed ? 1 : 0;
     drawLabel(dc, font, (size.cx - extent.cx) / 2 + shift, (size.cy - extent.cy) / 2 + shift, text,
               enabled);
-    if (GetFocus() == window && enabled)
+    if (GetFocus() == window && enabled) {
         dottedFrame(dc, RECT{4, 4, size.cx - 4, size.cy - 4});
+    }
 }
 
 // The 13-pixel box of a check box.
@@ -96,8 +112,9 @@ void paintCheckBox(HDC dc, int y, bool checked, bool enabled, bool pressed) {
     sunkenEdge(dc, box);
     fillSolid(dc, RECT{2, y + 2, 11, y + 11},
               enabled && !pressed ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE));
-    if (!checked)
+    if (!checked) {
         return;
+    }
     COLORREF mark = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
     // A tick: down from (3,5) to (5,7), then up to (9,3), three pixels thick.
     for (int i = 0; i < 7; ++i) {
@@ -110,24 +127,27 @@ void paintCheckBox(HDC dc, int y, bool checked, bool enabled, bool pressed) {
 // The 12-pixel circle of a radio button.
 void paintRadio(HDC dc, int y, bool checked, bool enabled, bool pressed) {
     COLORREF inside = enabled && !pressed ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE);
-    for (int py = 0; py < 12; ++py)
+    for (int py = 0; py < 12; ++py) {
         for (int px = 0; px < 12; ++px) {
             double dx = px - 5.5, dy = py - 5.5;
             double r2 = dx * dx + dy * dy;
             bool upperLeft = px + py < 11;
             COLORREF c;
-            if (r2 > 36.0)
+            if (r2 > 36.0) {
                 continue;
-            if (r2 > 25.0)
+            }
+            if (r2 > 25.0) {
                 c = GetSysColor(upperLeft ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
-            else if (r2 > 16.0)
+            } else if (r2 > 16.0) {
                 c = GetSysColor(upperLeft ? COLOR_3DDKSHADOW : COLOR_3DLIGHT);
-            else if (checked && r2 <= 3.3)
+            } else if (checked && r2 <= 3.3) {
                 c = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
-            else
+            } else {
                 c = inside;
+            }
             SetPixel(dc, px, y + py, c);
         }
+    }
 }
 
 void paintButton(HWND window, ButtonState &state) {
@@ -152,47 +172,36 @@ void paintButton(HWND window, ButtonState &state) {
     } else {
         fillSolid(dc, RECT{0, 0, size.cx, size.cy}, GetSysColor(COLOR_BTNFACE));
         int markY = (size.cy - 13) / 2;
-        if (isRadio(type))
+        if (isRadio(type)) {
             paintRadio(dc, markY, state.check == BST_CHECKED, enabled, state.pressed);
-        else
+        } else {
             paintCheckBox(dc, markY, state.check == BST_CHECKED, enabled, state.pressed);
+        }
         int textX = 17;
         int textY = (size.cy - extent.cy) / 2;
         drawLabel(dc, font, textX, textY, text, enabled);
-        if (GetFocus() == window && enabled && !text.empty())
+        if (GetFocus() == window && enabled && !text.empty()) {
             dottedFrame(dc, RECT{textX - 1, textY, textX + extent.cx + 1, textY + extent.cy});
+        }
     }
     EndPaint(window, &ps);
 }
 
 void setPressed(HWND window, ButtonState &state, bool pressed) {
-    if (state.pressed == pressed)
+    if (state.pressed == pressed) {
         return;
+    }
     state.pressed = pressed;
     InvalidateRect(window, nullptr, FALSE);
 }
 
-LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        attachControlState(window, new ButtonState);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto *state = controlState<ButtonState>(window);
-    if (!state)
-        return DefWindowProcW(window, message, wParam, lParam);
+LRESULT buttonMessage(HWND window, ButtonState &state, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (handleFontMessage(window, *state, message, wParam, lParam, result))
-        return result;
     bool groupBox = buttonType(window) == BS_GROUPBOX;
     switch (message) {
-    case WM_NCDESTROY:
-        releaseControlState(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
-        paintButton(window, *state);
+        paintButton(window, state);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SETTEXT:
     case WM_ENABLE:
         result = DefWindowProcW(window, message, wParam, lParam);
@@ -200,66 +209,75 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return result;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        if (message == WM_KILLFOCUS)
-            setPressed(window, *state, false);
+        if (message == WM_KILLFOCUS) {
+            setPressed(window, state, false);
+        }
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_LBUTTONDOWN:
-        if (groupBox)
+        if (groupBox) {
             return 0;
+        }
         SetFocus(window);
         SetCapture(window);
-        state->tracking = true;
-        setPressed(window, *state, true);
+        state.tracking = true;
+        setPressed(window, state, true);
         return 0;
     case WM_MOUSEMOVE:
-        if (state->tracking) {
+        if (state.tracking) {
             SIZE size = clientSizeOf(window);
             int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-            setPressed(window, *state, x >= 0 && y >= 0 && x < size.cx && y < size.cy);
+            setPressed(window, state, x >= 0 && y >= 0 && x < size.cx && y < size.cy);
         }
         return 0;
     case WM_LBUTTONUP:
-        if (state->tracking) {
-            state->tracking = false;
+        if (state.tracking) {
+            state.tracking = false;
             ReleaseCapture();
-            bool inside = state->pressed;
-            setPressed(window, *state, false);
-            if (inside)
-                click(window, *state);
+            bool inside = state.pressed;
+            setPressed(window, state, false);
+            if (inside) {
+                click(window, state);
+            }
         }
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_SPACE && !groupBox)
-            setPressed(window, *state, true);
+        if (wParam == VK_SPACE && !groupBox) {
+            setPressed(window, state, true);
+        }
         return 0;
     case WM_KEYUP:
-        if (wParam == VK_SPACE && state->pressed) {
-            setPressed(window, *state, false);
-            click(window, *state);
+        if (wParam == VK_SPACE && state.pressed) {
+            setPressed(window, state, false);
+            click(window, state);
         }
         return 0;
     case BM_GETCHECK:
-        return state->check;
+        return state.check;
     case BM_SETCHECK:
-        if (state->check != static_cast<int>(wParam)) {
-            state->check = static_cast<int>(wParam);
+        if (state.check != static_cast<int>(wParam)) {
+            state.check = static_cast<int>(wParam);
             InvalidateRect(window, nullptr, TRUE);
         }
         return 0;
     case BM_GETSTATE:
-        return state->check | (state->pressed ? BST_PUSHED : 0) |
+        return state.check | (state.pressed ? BST_PUSHED : 0) |
                (GetFocus() == window ? BST_FOCUS : 0);
     case BM_SETSTATE:
-        setPressed(window, *state, wParam != 0);
+        setPressed(window, state, wParam != 0);
         return 0;
     case BM_CLICK:
-        if (IsWindowEnabled(window) && !groupBox)
-            click(window, *state);
+        if (IsWindowEnabled(window) && !groupBox) {
+            click(window, state);
+        }
         return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return controlProcedure<ButtonState>(window, message, wParam, lParam, buttonMessage);
 }
 
 } // namespace
@@ -276,8 +294,9 @@ std::vector<std::wstring> wrapLines(HFONT font, const std::wstring &text, int wi
     };
     for (size_t i = 0; i < text.size(); ++i) {
         wchar_t c = text[i];
-        if (c == L'\r')
+        if (c == L'\r') {
             continue;
+        }
         if (c == L'\n') {
             flush();
             continue;
@@ -326,34 +345,24 @@ void paintStatic(HWND window, StaticState &state) {
     EndPaint(window, &ps);
 }
 
-LRESULT CALLBACK staticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        attachControlState(window, new StaticState);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto *state = controlState<StaticState>(window);
-    if (!state)
-        return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (handleFontMessage(window, *state, message, wParam, lParam, result))
-        return result;
+LRESULT staticMessage(HWND window, StaticState &state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCDESTROY:
-        releaseControlState(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
-        paintStatic(window, *state);
+        paintStatic(window, state);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_SETTEXT:
-    case WM_ENABLE:
-        result = DefWindowProcW(window, message, wParam, lParam);
+    case WM_ENABLE: {
+        LRESULT result = DefWindowProcW(window, message, wParam, lParam);
         InvalidateRect(window, nullptr, TRUE);
         return result;
+    }
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK staticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return controlProcedure<StaticState>(window, message, wParam, lParam, staticMessage);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/controls/ComboBox.h"
-#include "platform/controls/Controls.h"
+#include "platform/controls/ControlClasses.h"
 
 namespace platform {
 
@@ -45,25 +45,29 @@ void paintCombo(HWND window, ComboState &s) {
     }
     RECT button = {size.cx - 2 - buttonWidth, 2, size.cx - 2, size.cy - 2};
     fillSolid(dc, button, GetSysColor(COLOR_BTNFACE));
-    if (s.dropped)
+    if (s.dropped) {
         FrameRect(dc, &button, GetSysColorBrush(COLOR_BTNSHADOW));
-    else
+    } else {
         raisedEdge(dc, button);
+    }
     COLORREF glyph = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
     int cx = (button.left + button.right) / 2 + (s.dropped ? 1 : 0);
     int cy = (button.top + button.bottom) / 2 - 1 + (s.dropped ? 1 : 0);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         fillSolid(dc, RECT{cx - 3 + i, cy + i, cx + 4 - i, cy + i + 1}, glyph);
+    }
     EndPaint(window, &ps);
 }
 
 void select(HWND window, ComboState &s, int index, bool notifyChange) {
-    if (index < 0 || index >= static_cast<int>(s.items.size()) || index == s.selected)
+    if (index < 0 || index >= static_cast<int>(s.items.size()) || index == s.selected) {
         return;
+    }
     s.selected = index;
     InvalidateRect(window, nullptr, FALSE);
-    if (notifyChange)
+    if (notifyChange) {
         notify(window, CBN_SELCHANGE);
+    }
 }
 
 void onKey(HWND window, ComboState &s, WPARAM key) {
@@ -94,10 +98,11 @@ void onKey(HWND window, ComboState &s, WPARAM key) {
         break;
     case VK_DOWN:
     case VK_RIGHT:
-        if (GetKeyState(VK_MENU) < 0)
+        if (GetKeyState(VK_MENU) < 0) {
             openDropDown(window);
-        else
+        } else {
             select(window, s, s.selected < 0 ? 0 : s.selected + 1, true);
+        }
         break;
     case VK_HOME:
         select(window, s, 0, true);
@@ -135,8 +140,9 @@ LRESULT itemMessage(HWND window, ComboState &s, UINT message, WPARAM wParam, LPA
     case CB_GETLBTEXTLEN:
     case CB_GETLBTEXT: {
         int index = static_cast<int>(wParam);
-        if (index < 0 || index >= count)
+        if (index < 0 || index >= count) {
             return CB_ERR;
+        }
         const std::wstring &text = s.items[static_cast<size_t>(index)];
         if (message == CB_GETLBTEXT && lParam) {
             auto *buffer = reinterpret_cast<wchar_t *>(lParam);
@@ -152,10 +158,11 @@ LRESULT itemMessage(HWND window, ComboState &s, UINT message, WPARAM wParam, LPA
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     case CB_SHOWDROPDOWN:
-        if (wParam)
+        if (wParam) {
             openDropDown(window);
-        else
+        } else {
             closeDropDown(window);
+        }
         return TRUE;
     case CB_GETDROPPEDSTATE:
         return s.dropped ? TRUE : FALSE;
@@ -169,49 +176,30 @@ void fitHeight(HWND window, ComboState &s) {
     GetWindowRect(window, &r);
     POINT origin = {r.left, r.top};
     HWND parent = GetParent(window);
-    if (parent)
+    if (parent) {
         ScreenToClient(parent, &origin);
+    }
     MoveWindow(window, origin.x, origin.y, r.right - r.left, closedHeightFor(effectiveFont(s)),
                TRUE);
 }
 
-LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto *state = new ComboState;
-        auto *create = reinterpret_cast<const CREATESTRUCTW *>(lParam);
-        state->droppedHeight = create ? create->cy : 0;
-        attachControlState(window, state);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto *s = controlState<ComboState>(window);
-    if (!s)
-        return DefWindowProcW(window, message, wParam, lParam);
+LRESULT comboMessage(HWND window, ComboState &state, UINT message, WPARAM wParam, LPARAM lParam) {
+    ComboState *s = &state;
     switch (message) {
     case WM_CREATE:
+    case WM_SETFONT: // the closed field follows the font
         fitHeight(window, *s);
         return 0;
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        fitHeight(window, *s);
-        if (LOWORD(lParam))
-            InvalidateRect(window, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s->font);
     case WM_DESTROY:
         closeDropDown(window);
         return 0;
-    case WM_NCDESTROY:
-        releaseControlState(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
         paintCombo(window, *s);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_ENABLE:
-        if (!wParam)
+        if (!wParam) {
             closeDropDown(window);
+        }
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_SETFOCUS:
@@ -223,20 +211,28 @@ LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_LBUTTONDOWN:
         SetFocus(window);
-        if (s->dropped)
+        if (s->dropped) {
             closeDropDown(window);
-        else
+        } else {
             openDropDown(window);
+        }
         return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         onKey(window, *s, wParam);
         return 0;
     default:
-        if (message >= CB_ADDSTRING && message <= CB_GETDROPPEDSTATE)
+        if (message >= CB_ADDSTRING && message <= CB_GETDROPPEDSTATE) {
             return itemMessage(window, *s, message, wParam, lParam);
+        }
         return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK comboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ControlTraits traits;
+    traits.handlerSeesFont = true;
+    return controlProcedure<ComboState>(window, message, wParam, lParam, comboMessage, traits);
 }
 
 } // namespace
@@ -249,8 +245,9 @@ int comboItemHeight(const ComboState &s) { return fontHeight(effectiveFont(s)) +
 
 BOOL GetComboBoxInfo(HWND combo, COMBOBOXINFO *info) {
     auto *s = platform::controlState<platform::ComboState>(combo);
-    if (!s || !info || info->cbSize != sizeof(COMBOBOXINFO))
+    if (!s || !info || info->cbSize != sizeof(COMBOBOXINFO)) {
         return FALSE;
+    }
     SIZE size = platform::clientSizeOf(combo);
     info->rcItem = RECT{2, 2, size.cx - 2 - platform::buttonWidth, size.cy - 2};
     info->rcButton = RECT{size.cx - 2 - platform::buttonWidth, 2, size.cx - 2, size.cy - 2};

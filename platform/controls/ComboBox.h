@@ -9,9 +9,10 @@
 namespace platform {
 
 struct ComboState : ControlState {
+    explicit ComboState(const CREATESTRUCTW *create) : droppedHeight(create ? create->cy : 0) {}
     std::vector<std::wstring> items;
-    int selected = -1;
     int droppedHeight = 0; // the height given at creation: closed field and list together
+    int selected = -1;
     bool dropped = false;
     HWND list = nullptr;
     int hot = -1; // the highlighted item while the list is down

@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "platform/controls/ComboBox.h"
-#include "platform/controls/Controls.h"
+#include "platform/controls/ControlClasses.h"
 
 namespace platform {
 namespace {
 
 struct ListState : ControlState {
+    explicit ListState(const CREATESTRUCTW *create)
+        : combo(create ? static_cast<HWND>(create->lpCreateParams) : nullptr) {}
     HWND combo = nullptr;
 };
 
@@ -17,16 +19,13 @@ int visibleRows(HWND list, const ComboState &s) {
     return std::max(1, (clientSizeOf(list).cy) / comboItemHeight(s));
 }
 
-HWND topLevelWindow(HWND window) {
-    WindowsLock lock;
-    WindowRecord *record = lookupWindow(window);
-    return record ? toHandle(topLevelOf(record)) : nullptr;
-}
+HWND topLevelWindow(HWND window) { return GetAncestor(window, GA_ROOT); }
 
 int rowAt(HWND list, const ComboState &s, POINT p) {
     SIZE size = clientSizeOf(list);
-    if (p.x < 0 || p.y < 0 || p.x >= size.cx || p.y >= size.cy)
+    if (p.x < 0 || p.y < 0 || p.x >= size.cx || p.y >= size.cy) {
         return -1;
+    }
     int index = s.top + p.y / comboItemHeight(s);
     return index < static_cast<int>(s.items.size()) ? index : -1;
 }
@@ -42,8 +41,9 @@ void paintList(HWND list, ListState &ls) {
         for (int row = 0; s->top + row < static_cast<int>(s->items.size()); ++row) {
             int index = s->top + row;
             int y = row * height;
-            if (y >= size.cy)
+            if (y >= size.cy) {
                 break;
+            }
             COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
             if (index == s->hot) {
                 fillSolid(dc, RECT{0, y, size.cx, y + height}, GetSysColor(COLOR_HIGHLIGHT));
@@ -55,29 +55,15 @@ void paintList(HWND list, ListState &ls) {
     EndPaint(list, &ps);
 }
 
-LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto *state = new ListState;
-        auto *create = reinterpret_cast<const CREATESTRUCTW *>(lParam);
-        state->combo = create ? static_cast<HWND>(create->lpCreateParams) : nullptr;
-        attachControlState(list, state);
-        return DefWindowProcW(list, message, wParam, lParam);
-    }
-    auto *ls = controlState<ListState>(list);
-    if (!ls)
-        return DefWindowProcW(list, message, wParam, lParam);
+LRESULT listMessage(HWND list, ListState &state, UINT message, WPARAM wParam, LPARAM lParam) {
+    ListState *ls = &state;
     HWND combo = ls->combo;
     auto *s = controlState<ComboState>(combo);
     POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-    case WM_NCDESTROY:
-        releaseControlState(list);
-        return DefWindowProcW(list, message, wParam, lParam);
     case WM_PAINT:
         paintList(list, *ls);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_MOUSEMOVE:
         if (s && rowAt(list, *s, p) >= 0 && rowAt(list, *s, p) != s->hot) {
             setHotItem(*s, rowAt(list, *s, p));
@@ -85,8 +71,9 @@ LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_LBUTTONDOWN:
-        if (!s)
+        if (!s) {
             return 0;
+        }
         if (rowAt(list, *s, p) >= 0) {
             setHotItem(*s, rowAt(list, *s, p));
             InvalidateRect(list, nullptr, FALSE);
@@ -95,12 +82,14 @@ LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_LBUTTONUP:
-        if (s && rowAt(list, *s, p) >= 0)
+        if (s && rowAt(list, *s, p) >= 0) {
             chooseItem(combo, rowAt(list, *s, p));
+        }
         return 0;
     case WM_RBUTTONDOWN:
-        if (s && rowAt(list, *s, p) < 0)
+        if (s && rowAt(list, *s, p) < 0) {
             closeDropDown(combo);
+        }
         return 0;
     case WM_MOUSEWHEEL:
         if (s) {
@@ -116,26 +105,33 @@ LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+LRESULT CALLBACK listProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    return controlProcedure<ListState>(list, message, wParam, lParam, listMessage);
+}
+
 } // namespace
 
 WNDPROC comboListWindowProc() { return listProc; }
 
 void setHotItem(ComboState &s, int index) {
     s.hot = index;
-    if (!s.list || index < 0)
+    if (!s.list || index < 0) {
         return;
+    }
     int rows = visibleRows(s.list, s);
-    if (index < s.top)
+    if (index < s.top) {
         s.top = index;
-    else if (index >= s.top + rows)
+    } else if (index >= s.top + rows) {
         s.top = index - rows + 1;
+    }
     InvalidateRect(s.list, nullptr, FALSE);
 }
 
 void openDropDown(HWND combo) {
     auto *s = controlState<ComboState>(combo);
-    if (!s || s->dropped || s->items.empty())
+    if (!s || s->dropped || s->items.empty()) {
         return;
+    }
     HWND top = topLevelWindow(combo);
     SIZE comboSize = clientSizeOf(combo);
     RECT comboRect = {};
@@ -174,14 +170,16 @@ void openDropDown(HWND combo) {
 
 void closeDropDown(HWND combo) {
     auto *s = controlState<ComboState>(combo);
-    if (!s || !s->dropped)
+    if (!s || !s->dropped) {
         return;
+    }
     HWND list = s->list;
     s->dropped = false;
     s->list = nullptr;
     s->hot = -1;
-    if (GetCapture() == list)
+    if (GetCapture() == list) {
         ReleaseCapture();
+    }
     DestroyWindow(list);
     InvalidateRect(combo, nullptr, FALSE);
     notifyParent(combo, CBN_CLOSEUP);
@@ -189,16 +187,18 @@ void closeDropDown(HWND combo) {
 
 void chooseItem(HWND combo, int index) {
     auto *s = controlState<ComboState>(combo);
-    if (!s)
+    if (!s) {
         return;
+    }
     bool changed = index >= 0 && index < static_cast<int>(s->items.size()) && index != s->selected;
     if (changed) {
         s->selected = index;
         InvalidateRect(combo, nullptr, FALSE);
     }
     closeDropDown(combo);
-    if (changed)
+    if (changed) {
         notifyParent(combo, CBN_SELCHANGE);
+    }
 }
 
 } // namespace platform

@@ -1,41 +1,68 @@
-// What the standard controls share: their registration as window classes, state behind the
-// handle, fonts, notifications and the classic drawing.
+// What the standard controls share: their registration as window classes, their state behind
+// the handle, fonts, notifications, and the screen services the edit control uses.
 
 #include "platform/controls/ControlCommon.h"
 
-#include "platform/controls/Controls.h"
-#include "platform/gdi/Fonts.h"
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/controls/ControlClasses.h"
+#include "platform/windows/ScreenHooks.h"
 
 namespace platform {
 
+namespace {
+
+// The states of live controls, so that a state still hanging from a window whose thread ended
+// without destroying it is freed when its handle is used again, or at exit.
+std::mutex &statesLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::map<HWND, std::unique_ptr<ControlState>> &ownedStates() {
+    static std::map<HWND, std::unique_ptr<ControlState>> states;
+    return states;
+}
+
+} // namespace
+
+ControlState *anyControlState(HWND window) {
+    auto *state = reinterpret_cast<ControlState *>(GetWindowLongPtrW(window, controlStateSlot));
+    if (state == nullptr) {
+        return nullptr;
+    }
+    // Any window may carry extra bytes; only a state this file hung there is one.
+    std::lock_guard<std::mutex> guard(statesLock());
+    auto found = ownedStates().find(window);
+    return found != ownedStates().end() && found->second.get() == state ? state : nullptr;
+}
+
 void attachControlState(HWND window, ControlState *state) {
-    WindowsLock lock;
-    WindowRecord *record = lookupWindow(window);
-    if (!record) {
-        delete state;
+    std::unique_ptr<ControlState> owned(state);
+    if (!IsWindow(window)) {
         return;
     }
-    ScreenWindow &data = screenData(*record);
-    delete static_cast<ControlState *>(data.control);
-    data.control = state;
+    std::lock_guard<std::mutex> guard(statesLock());
+    std::erase_if(ownedStates(), [](const auto &entry) { return !IsWindow(entry.first); });
+    SetWindowLongPtrW(window, controlStateSlot, reinterpret_cast<LONG_PTR>(state));
+    ownedStates()[window] = std::move(owned);
 }
 
 void releaseControlState(HWND window) {
-    WindowsLock lock;
-    WindowRecord *record = lookupWindow(window);
-    if (!record || !record->screen)
-        return;
-    ScreenWindow &data = screenData(*record);
-    delete static_cast<ControlState *>(data.control);
-    data.control = nullptr;
+    SetWindowLongPtrW(window, controlStateSlot, 0);
+    std::lock_guard<std::mutex> guard(statesLock());
+    ownedStates().erase(window);
 }
 
 bool handleFontMessage(HWND window, ControlState &state, UINT message, WPARAM wParam, LPARAM lParam,
                        LRESULT &result) {
     if (message == WM_SETFONT) {
         state.font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam))
+        if (LOWORD(lParam)) {
             InvalidateRect(window, nullptr, TRUE);
+        }
         result = 0;
         return true;
     }
@@ -51,9 +78,10 @@ DWORD windowStyle(HWND window) { return static_cast<DWORD>(GetWindowLongPtrW(win
 HWND parentOf(HWND window) { return GetParent(window); }
 
 std::wstring windowText(HWND window) {
-    WindowsLock lock;
-    WindowRecord *record = lookupWindow(window);
-    return record ? record->text : std::wstring();
+    std::wstring text(static_cast<size_t>(std::max(0, GetWindowTextLengthW(window))) + 1, L'\0');
+    int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(std::max(0, length)));
+    return text;
 }
 
 SIZE clientSizeOf(HWND window) {
@@ -64,99 +92,37 @@ SIZE clientSizeOf(HWND window) {
 
 void notifyParent(HWND window, WORD code) {
     HWND parent = parentOf(window);
-    if (!parent)
+    if (!parent) {
         return;
+    }
     WORD id = static_cast<WORD>(GetDlgCtrlID(window));
     SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(window));
 }
 
 HFONT effectiveFont(const ControlState &state) {
-    if (state.font)
+    if (state.font) {
         return state.font;
+    }
     return reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 SIZE textExtent(HFONT font, const std::wstring &text) {
-    return measureText(reinterpret_cast<GdiFont *>(font), text.c_str(),
-                       static_cast<int>(text.size()));
+    SIZE size = {};
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size;
 }
 
 int fontHeight(HFONT font) { return textExtent(font, L"").cy; }
 
-void fillSolid(HDC dc, RECT area, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &area, brush);
-    DeleteObject(brush);
-}
+std::wstring clipboardText() { return screenHooks.clipboardText(); }
 
-namespace {
+void setClipboardText(const std::wstring &text) { screenHooks.setClipboardText(text); }
 
-// Top and left lines in one colour, bottom and right lines in another, just inside area.
-void bevel(HDC dc, RECT a, COLORREF topLeft, COLORREF bottomRight) {
-    fillSolid(dc, RECT{a.left, a.top, a.right - 1, a.top + 1}, topLeft);
-    fillSolid(dc, RECT{a.left, a.top, a.left + 1, a.bottom - 1}, topLeft);
-    fillSolid(dc, RECT{a.left, a.bottom - 1, a.right, a.bottom}, bottomRight);
-    fillSolid(dc, RECT{a.right - 1, a.top, a.right, a.bottom}, bottomRight);
-}
-
-RECT shrink(RECT a, int by) { return RECT{a.left + by, a.top + by, a.right - by, a.bottom - by}; }
-
-} // namespace
-
-void raisedEdge(HDC dc, RECT area) {
-    bevel(dc, area, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
-    bevel(dc, shrink(area, 1), GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
-}
-
-void sunkenEdge(HDC dc, RECT area) {
-    bevel(dc, area, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-    bevel(dc, shrink(area, 1), GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT));
-}
-
-void pressedEdge(HDC dc, RECT area) {
-    FrameRect(dc, &area, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    RECT inner = shrink(area, 1);
-    FrameRect(dc, &inner, GetSysColorBrush(COLOR_BTNSHADOW));
-}
-
-void etchedFrame(HDC dc, RECT area) {
-    RECT dark = {area.left, area.top, area.right - 1, area.bottom - 1};
-    RECT light = {area.left + 1, area.top + 1, area.right, area.bottom};
-    FrameRect(dc, &light, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
-    FrameRect(dc, &dark, GetSysColorBrush(COLOR_BTNSHADOW));
-}
-
-void dottedFrame(HDC dc, RECT a) {
-    COLORREF black = 0;
-    for (int x = a.left; x < a.right; x += 2) {
-        SetPixel(dc, x, a.top, black);
-        SetPixel(dc, x, a.bottom - 1, black);
-    }
-    for (int y = a.top; y < a.bottom; y += 2) {
-        SetPixel(dc, a.left, y, black);
-        SetPixel(dc, a.right - 1, y, black);
-    }
-}
-
-void drawLabel(HDC dc, HFONT font, int x, int y, const std::wstring &text, bool enabled,
-               COLORREF colour) {
-    if (text.empty())
-        return;
-    HGDIOBJ old = SelectObject(dc, font);
-    int oldMode = SetBkMode(dc, TRANSPARENT);
-    int count = static_cast<int>(text.size());
-    if (enabled) {
-        SetTextColor(dc, colour);
-        TextOutW(dc, x, y, text.c_str(), count);
-    } else {
-        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        TextOutW(dc, x + 1, y + 1, text.c_str(), count);
-        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-        TextOutW(dc, x, y, text.c_str(), count);
-    }
-    SetBkMode(dc, oldMode);
-    SelectObject(dc, old);
-}
+void setTextInputArea(HWND window, RECT area) { screenHooks.textInputArea(window, area); }
 
 bool registerStandardControls() {
     struct Entry {
@@ -165,13 +131,13 @@ bool registerStandardControls() {
         int extraBytes = 0;
     };
     const Entry entries[] = {
-        {L"BUTTON", buttonWindowProc()},
-        {L"EDIT", editWindowProc()},
-        {L"static", staticWindowProc()},
-        {L"scrollbar", scrollBarWindowProc()},
-        {L"COMBOBOX", comboBoxWindowProc()},
-        {comboListClass, comboListWindowProc()},
-        {L"LISTBOX", listBoxWindowProc(), sizeof(LONG_PTR)},
+        {L"BUTTON", buttonWindowProc(), controlExtraBytes},
+        {L"EDIT", editWindowProc(), controlExtraBytes},
+        {L"static", staticWindowProc(), controlExtraBytes},
+        {L"scrollbar", scrollBarWindowProc(), controlExtraBytes},
+        {L"COMBOBOX", comboBoxWindowProc(), controlExtraBytes},
+        {comboListClass, comboListWindowProc(), controlExtraBytes},
+        {L"LISTBOX", listBoxWindowProc(), controlExtraBytes},
         {messageBoxClass, messageBoxWindowProc()},
         {folderBrowserClass, folderBrowserWindowProc()},
         {namePromptClass, namePromptWindowProc()},

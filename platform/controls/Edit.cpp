@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/controls/ControlClasses.h"
 #include "platform/controls/ControlCommon.h"
-#include "platform/controls/Controls.h"
-#include "platform/gdi/Fonts.h"
 
 namespace platform {
 namespace {
@@ -16,6 +15,11 @@ constexpr size_t defaultLimit = 30000;
 constexpr size_t largestLimit = 0x7FFFFFFE;
 
 struct EditState : ControlState {
+    explicit EditState(const CREATESTRUCTW *create) {
+        if (create != nullptr && create->lpszName != nullptr) {
+            text = create->lpszName;
+        }
+    }
     std::wstring text;
     size_t caret = 0;
     size_t anchor = 0; // the other end of the selection
@@ -35,11 +39,9 @@ int visibleWidth(HWND window) { return std::max<int>(0, clientSizeOf(window).cx 
 
 bool autoScrolls(HWND window) { return (windowStyle(window) & ES_AUTOHSCROLL) != 0; }
 
-// The record keeps the text too, so that GetWindowTextW from any thread sees it.
+// The window keeps the text too, so that GetWindowTextW from any thread sees it.
 void storeText(HWND window, const std::wstring &text) {
-    WindowsLock lock;
-    if (WindowRecord *record = lookupWindow(window))
-        record->text = text;
+    DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void keepCaretVisible(HWND window, EditState &s) {
@@ -49,27 +51,31 @@ void keepCaretVisible(HWND window, EditState &s) {
     }
     int x = prefixWidth(s, s.caret);
     int width = visibleWidth(window);
-    if (x - s.scroll > width)
+    if (x - s.scroll > width) {
         s.scroll = x - width;
-    else if (x < s.scroll)
+    } else if (x < s.scroll) {
         s.scroll = std::max(0, x - width / 3);
+    }
     int total = prefixWidth(s, s.text.size());
-    if (total - s.scroll < width)
+    if (total - s.scroll < width) {
         s.scroll = std::max(0, total - width);
+    }
 }
 
 void changed(HWND window, EditState &s, bool notify) {
     storeText(window, s.text);
     keepCaretVisible(window, s);
     InvalidateRect(window, nullptr, TRUE);
-    if (notify)
+    if (notify) {
         notifyParent(window, EN_CHANGE);
+    }
 }
 
 void moveCaret(HWND window, EditState &s, size_t to, bool extend) {
     s.caret = std::min(to, s.text.size());
-    if (!extend)
+    if (!extend) {
         s.anchor = s.caret;
+    }
     keepCaretVisible(window, s);
     InvalidateRect(window, nullptr, FALSE);
 }
@@ -79,8 +85,9 @@ void moveCaret(HWND window, EditState &s, size_t to, bool extend) {
 bool replaceSelection(HWND window, EditState &s, std::wstring insert) {
     size_t start = selStart(s), end = selEnd(s);
     size_t kept = s.text.size() - (end - start);
-    if (kept + insert.size() > s.limit)
+    if (kept + insert.size() > s.limit) {
         insert.resize(s.limit > kept ? s.limit - kept : 0);
+    }
     bool hadInsert = !insert.empty();
     std::wstring next = s.text.substr(0, start) + insert + s.text.substr(end);
     if (!autoScrolls(window)) {
@@ -91,8 +98,9 @@ bool replaceSelection(HWND window, EditState &s, std::wstring insert) {
             next = s.text.substr(0, start) + insert + s.text.substr(end);
         }
     }
-    if ((hadInsert && insert.empty()) || (!hadInsert && start == end))
+    if ((hadInsert && insert.empty()) || (!hadInsert && start == end)) {
         return false;
+    }
     s.text = std::move(next);
     s.caret = s.anchor = start + insert.size();
     changed(window, s, true);
@@ -100,25 +108,22 @@ bool replaceSelection(HWND window, EditState &s, std::wstring insert) {
 }
 
 void copySelection(const EditState &s) {
-    if (selEnd(s) == selStart(s))
+    if (selEnd(s) == selStart(s)) {
         return;
-    std::wstring part = s.text.substr(selStart(s), selEnd(s) - selStart(s));
-    std::string utf8 = toUtf8(part.c_str(), static_cast<int>(part.size()));
-    SDL_SetClipboardText(utf8.c_str());
+    }
+    setClipboardText(s.text.substr(selStart(s), selEnd(s) - selStart(s)));
 }
 
 void paste(HWND window, EditState &s) {
-    char *clip = SDL_GetClipboardText();
-    if (!clip)
-        return;
-    std::wstring text = fromUtf8(clip);
-    SDL_free(clip);
+    std::wstring text = clipboardText();
     // One line: the text stops at the first line break.
     size_t lineEnd = text.find_first_of(L"\r\n");
-    if (lineEnd != std::wstring::npos)
+    if (lineEnd != std::wstring::npos) {
         text.erase(lineEnd);
-    if (!text.empty())
+    }
+    if (!text.empty()) {
         replaceSelection(window, s, text);
+    }
 }
 
 void deleteAround(HWND window, EditState &s, bool forward) {
@@ -126,8 +131,9 @@ void deleteAround(HWND window, EditState &s, bool forward) {
         replaceSelection(window, s, L"");
         return;
     }
-    if (forward ? s.caret >= s.text.size() : s.caret == 0)
+    if (forward ? s.caret >= s.text.size() : s.caret == 0) {
         return;
+    }
     size_t at = forward ? s.caret : s.caret - 1;
     s.text.erase(at, 1);
     s.caret = s.anchor = at;
@@ -142,16 +148,18 @@ void onKey(HWND window, EditState &s, WPARAM key) {
     bool editable = !readOnly(window);
     switch (key) {
     case VK_LEFT:
-        if (!shift && selStart(s) != selEnd(s))
+        if (!shift && selStart(s) != selEnd(s)) {
             moveCaret(window, s, selStart(s), false);
-        else
+        } else {
             moveCaret(window, s, s.caret > 0 ? s.caret - 1 : 0, shift);
+        }
         break;
     case VK_RIGHT:
-        if (!shift && selStart(s) != selEnd(s))
+        if (!shift && selStart(s) != selEnd(s)) {
             moveCaret(window, s, selEnd(s), false);
-        else
+        } else {
             moveCaret(window, s, s.caret + 1, shift);
+        }
         break;
     case VK_HOME:
         moveCaret(window, s, 0, shift);
@@ -160,12 +168,14 @@ void onKey(HWND window, EditState &s, WPARAM key) {
         moveCaret(window, s, s.text.size(), shift);
         break;
     case VK_BACK:
-        if (editable)
+        if (editable) {
             deleteAround(window, s, false);
+        }
         break;
     case VK_DELETE:
-        if (editable)
+        if (editable) {
             deleteAround(window, s, true);
+        }
         break;
     case 'A':
         if (control) {
@@ -174,19 +184,22 @@ void onKey(HWND window, EditState &s, WPARAM key) {
         }
         break;
     case 'C':
-        if (control)
+        if (control) {
             copySelection(s);
+        }
         break;
     case 'X':
         if (control && editable) {
             copySelection(s);
-            if (selStart(s) != selEnd(s))
+            if (selStart(s) != selEnd(s)) {
                 replaceSelection(window, s, L"");
+            }
         }
         break;
     case 'V':
-        if (control && editable)
+        if (control && editable) {
             paste(window, s);
+        }
         break;
     default:
         break;
@@ -221,12 +234,7 @@ void paintEdit(HWND window, EditState &s) {
     int height = fontHeight(font);
     int y = std::max(0, (size.cy - height) / 2);
     // Text stays inside the margins.
-    DeviceContext *context = toDc(dc);
-    RECT &clip = context->clip;
-    clip.left = std::max<LONG>(clip.left, context->origin.x + margin);
-    clip.right = std::min<LONG>(clip.right, context->origin.x + size.cx - margin);
-    if (clip.right < clip.left)
-        clip.right = clip.left;
+    IntersectClipRect(dc, margin, 0, std::max(margin, size.cx - margin), size.cy);
     int x0 = margin - s.scroll;
     HGDIOBJ old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
@@ -260,8 +268,9 @@ LRESULT textMessage(HWND window, EditState &s, UINT message, WPARAM wParam, LPAR
     }
     case WM_GETTEXT: {
         auto *buffer = reinterpret_cast<wchar_t *>(lParam);
-        if (!buffer || wParam == 0)
+        if (!buffer || wParam == 0) {
             return 0;
+        }
         size_t count = std::min<size_t>(s.text.size(), wParam - 1);
         std::copy_n(s.text.begin(), count, buffer);
         buffer[count] = L'\0';
@@ -275,10 +284,12 @@ LRESULT textMessage(HWND window, EditState &s, UINT message, WPARAM wParam, LPAR
     case EM_GETLIMITTEXT:
         return static_cast<LRESULT>(s.limit);
     case EM_GETSEL:
-        if (wParam)
+        if (wParam) {
             *reinterpret_cast<DWORD *>(wParam) = static_cast<DWORD>(selStart(s));
-        if (lParam)
+        }
+        if (lParam) {
             *reinterpret_cast<DWORD *>(lParam) = static_cast<DWORD>(selEnd(s));
+        }
         return MAKELONG(selStart(s), selEnd(s));
     case EM_SETSEL: {
         auto start = static_cast<INT_PTR>(static_cast<int>(wParam));
@@ -304,25 +315,8 @@ LRESULT textMessage(HWND window, EditState &s, UINT message, WPARAM wParam, LPAR
     }
 }
 
-LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto *state = new EditState;
-        auto *create = reinterpret_cast<const CREATESTRUCTW *>(lParam);
-        if (create && create->lpszName)
-            state->text = create->lpszName;
-        attachControlState(window, state);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto *s = controlState<EditState>(window);
-    if (!s)
-        return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (handleFontMessage(window, *s, message, wParam, lParam, result))
-        return result;
+LRESULT editMessage(HWND window, EditState &state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCDESTROY:
-        releaseControlState(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_SETTEXT:
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
@@ -331,12 +325,10 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case EM_GETSEL:
     case EM_SETSEL:
     case EM_REPLACESEL:
-        return textMessage(window, *s, message, wParam, lParam);
+        return textMessage(window, state, message, wParam, lParam);
     case WM_PAINT:
-        paintEdit(window, *s);
+        paintEdit(window, state);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_ENABLE:
         InvalidateRect(window, nullptr, TRUE);
         return 0;
@@ -348,31 +340,37 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_LBUTTONDOWN:
         SetFocus(window);
         SetCapture(window);
-        s->tracking = true;
-        moveCaret(window, *s, indexAt(*s, GET_X_LPARAM(lParam)), (wParam & MK_SHIFT) != 0);
+        state.tracking = true;
+        moveCaret(window, state, indexAt(state, GET_X_LPARAM(lParam)), (wParam & MK_SHIFT) != 0);
         return 0;
     case WM_MOUSEMOVE:
-        if (s->tracking)
-            moveCaret(window, *s, indexAt(*s, GET_X_LPARAM(lParam)), true);
+        if (state.tracking) {
+            moveCaret(window, state, indexAt(state, GET_X_LPARAM(lParam)), true);
+        }
         return 0;
     case WM_LBUTTONUP:
-        if (s->tracking) {
-            s->tracking = false;
+        if (state.tracking) {
+            state.tracking = false;
             ReleaseCapture();
         }
         return 0;
     case WM_KEYDOWN:
-        onKey(window, *s, wParam);
+        onKey(window, state, wParam);
         return 0;
     case WM_CHAR: {
         auto c = static_cast<wchar_t>(wParam);
-        if (c >= 0x20 && c != 0x7F && !readOnly(window))
-            replaceSelection(window, *s, std::wstring(1, c));
+        if (c >= 0x20 && c != 0x7F && !readOnly(window)) {
+            replaceSelection(window, state, std::wstring(1, c));
+        }
         return 0;
     }
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return controlProcedure<EditState>(window, message, wParam, lParam, editMessage);
 }
 
 } // namespace

@@ -1,19 +1,17 @@
-// "LISTBOX": a scrolling list of strings with one selected item. Built on the layer's public
-// interface only: its state lives in the class's extra bytes, it paints through BeginPaint and
-// the GDI, and its scroll bar is the window scroll bar of WS_VSCROLL.
+// "LISTBOX": a scrolling list of strings with one selected item. Its scroll bar is the window
+// scroll bar of WS_VSCROLL.
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/controls/Controls.h"
-#include "platform/win32.h"
+#include "platform/controls/ControlClasses.h"
+#include "platform/controls/ControlCommon.h"
 
 namespace platform {
 namespace {
 
-constexpr int stateSlot = 0;
 constexpr int textMargin = 2;
 constexpr int wheelLines = 3;
 // Two presses on one item closer together than this are a double-click.
@@ -25,11 +23,10 @@ struct Item {
     LPARAM data = 0;
 };
 
-struct ListState {
+struct ListState : ControlState {
     std::vector<Item> items;
     int selected = LB_ERR;
     int top = 0;
-    HFONT font = nullptr;
     int itemHeight = 1; // follows the font
     // The last press, to recognise the second press of a double-click.
     int pressedItem = LB_ERR;
@@ -37,15 +34,9 @@ struct ListState {
     POINT pressedPoint = {};
 };
 
-ListState *stateOf(HWND list) {
-    return reinterpret_cast<ListState *>(GetWindowLongPtrW(list, stateSlot));
-}
-
 int count(const ListState &s) { return static_cast<int>(s.items.size()); }
 
-HFONT fontOf(const ListState &s) {
-    return s.font ? s.font : reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
+HFONT fontOf(const ListState &s) { return effectiveFont(s); }
 
 int itemHeight(HWND, const ListState &s) { return s.itemHeight; }
 
@@ -405,16 +396,9 @@ bool windowMessage(HWND list, ListState &s, UINT message, WPARAM wParam, LPARAM 
     case WM_SIZE:
         scrollTo(list, s, s.top);
         return true;
-    case WM_SETFONT:
-        s.font = reinterpret_cast<HFONT>(wParam);
+    case WM_SETFONT: // the rows follow the font
         measureItems(list, s);
-        if (LOWORD(lParam)) {
-            InvalidateRect(list, nullptr, TRUE);
-        }
         updateScrollBar(list, s);
-        return true;
-    case WM_GETFONT:
-        result = reinterpret_cast<LRESULT>(s.font);
         return true;
     case WM_LBUTTONDOWN:
         press(list, s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -438,22 +422,19 @@ bool windowMessage(HWND list, ListState &s, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
-LRESULT CALLBACK listBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(list, stateSlot, reinterpret_cast<LONG_PTR>(new ListState));
-        return DefWindowProcW(list, message, wParam, lParam);
-    }
-    ListState *s = stateOf(list);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(list, stateSlot, 0);
-        delete s;
-        return DefWindowProcW(list, message, wParam, lParam);
-    }
+LRESULT listBoxMessage(HWND list, ListState &s, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (s && windowMessage(list, *s, message, wParam, lParam, result)) {
+    if (windowMessage(list, s, message, wParam, lParam, result)) {
         return result;
     }
     return DefWindowProcW(list, message, wParam, lParam);
+}
+
+LRESULT CALLBACK listBoxProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    ControlTraits traits;
+    traits.handlerSeesFont = true;
+    traits.paintsBackground = false; // the class background erases behind the rows
+    return controlProcedure<ListState>(list, message, wParam, lParam, listBoxMessage, traits);
 }
 
 } // namespace

@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/controls/Controls.h"
-#include "platform/controls/ScrollBars.h"
+#include "platform/controls/ControlClasses.h"
+#include "platform/controls/ControlCommon.h"
+#include "platform/controls/ScrollBarParts.h"
 
 namespace platform {
 namespace {
@@ -56,8 +57,9 @@ void keyRequest(HWND window, ScrollBarState &s, WPARAM key) {
     default:
         return;
     }
-    if (s.scroll.disabled)
+    if (s.scroll.disabled) {
         return;
+    }
     HWND parent = parentOf(window);
     sendScroll(parent, window, isVertical(window), request, 0);
     sendScroll(parent, window, isVertical(window), SB_ENDSCROLL, 0);
@@ -67,27 +69,14 @@ void sink(HWND target, HWND source, bool vertical, int request, int pos) {
     sendScroll(target, source, vertical, request, pos);
 }
 
-LRESULT CALLBACK scrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        attachControlState(window, new ScrollBarState);
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    auto *s = controlState<ScrollBarState>(window);
-    if (!s)
-        return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (handleFontMessage(window, *s, message, wParam, lParam, result))
-        return result;
+LRESULT scrollBarMessage(HWND window, ScrollBarState &state, UINT message, WPARAM wParam,
+                         LPARAM lParam) {
+    ScrollBarState *s = &state;
     POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-    case WM_NCDESTROY:
-        releaseControlState(window);
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
         paintScrollBar(window, *s);
         return 0;
-    case WM_ERASEBKGND:
-        return 1;
     case WM_ENABLE:
         InvalidateRect(window, nullptr, FALSE);
         return 0;
@@ -123,8 +112,9 @@ LRESULT CALLBACK scrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         int previous = s->scroll.pos;
         s->scroll.pos = std::clamp(static_cast<int>(wParam), s->scroll.min,
                                    std::max(s->scroll.min, s->scroll.max));
-        if (lParam)
+        if (lParam) {
             InvalidateRect(window, nullptr, FALSE);
+        }
         return previous;
     }
     case SBM_GETPOS:
@@ -137,10 +127,12 @@ LRESULT CALLBACK scrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         InvalidateRect(window, nullptr, FALSE);
         return TRUE;
     case SBM_GETRANGE:
-        if (wParam)
+        if (wParam) {
             *reinterpret_cast<int *>(wParam) = s->scroll.min;
-        if (lParam)
+        }
+        if (lParam) {
             *reinterpret_cast<int *>(lParam) = s->scroll.max;
+        }
         return 0;
     case SBM_ENABLE_ARROWS:
         s->scroll.disabled = wParam == ESB_DISABLE_BOTH;
@@ -149,6 +141,10 @@ LRESULT CALLBACK scrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK scrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return controlProcedure<ScrollBarState>(window, message, wParam, lParam, scrollBarMessage);
 }
 
 } // namespace

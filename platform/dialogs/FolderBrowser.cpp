@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/controls/Controls.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/dialogs/ModalDialog.h"
 #include "platform/dialogs/ShellItems.h"
 

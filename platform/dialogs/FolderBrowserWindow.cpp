@@ -3,7 +3,7 @@
 
 #include "platform/dialogs/FolderBrowser.h"
 
-#include "platform/controls/Controls.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/dialogs/ModalDialog.h"
 #include "platform/dialogs/ShellItems.h"
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "platform/controls/ControlCommon.h"
-#include "platform/controls/Controls.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/dialogs.h"
 #include "platform/kernel.h"
+#include "platform/windows/FrameGeometry.h"
+#include "platform/windows/ScreenHooks.h"
 
 namespace platform {
 namespace {
@@ -26,15 +28,17 @@ BoxState *boxState(HWND box) {
 }
 
 void finish(HWND box) {
-    if (BoxState *state = boxState(box))
+    if (BoxState *state = boxState(box)) {
         state->done = true;
+    }
 }
 
 LRESULT CALLBACK boxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             finish(box);
+        }
         return 0;
     case WM_CLOSE:
         finish(box);
@@ -45,9 +49,7 @@ LRESULT CALLBACK boxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool belongsTo(HWND window, HWND box) {
-    WindowsLock lock;
-    WindowRecord *record = lookupWindow(window);
-    return record && toHandle(topLevelOf(record)) == box;
+    return window != nullptr && GetAncestor(window, GA_ROOT) == box;
 }
 
 } // namespace
@@ -59,14 +61,17 @@ WNDPROC messageBoxWindowProc() { return boxProc; }
 using namespace platform;
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-    if (screenThread() == 0 || screenThread() != GetCurrentThreadId())
+    DWORD screenThread = screenHooks.screenThread();
+    if (screenThread == 0 || screenThread != GetCurrentThreadId()) {
         return 0;
+    }
     registerStandardControls();
     std::wstring body = text ? text : L"";
     HFONT font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     int textWidth = 0;
-    for (const std::wstring &line : wrapLines(font, body, 0))
+    for (const std::wstring &line : wrapLines(font, body, 0)) {
         textWidth = std::max<int>(textWidth, textExtent(font, line).cx);
+    }
     textWidth = std::min(textWidth, widest);
     int lines = static_cast<int>(wrapLines(font, body, textWidth).size());
     int textHeight = lines * fontHeight(font);
@@ -82,8 +87,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
     HWND box = CreateWindowExW(exStyle, messageBoxClass, caption ? caption : L"", style, x, y,
                                width, height, owner, nullptr, nullptr, nullptr);
-    if (!box)
+    if (!box) {
         return 0;
+    }
     BoxState state;
     SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     HWND label =
@@ -98,8 +104,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
 
     HWND previousFocus = GetFocus();
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled)
+    if (ownerWasEnabled) {
         EnableWindow(owner, FALSE);
+    }
     ShowWindow(box, SW_SHOW);
     SetFocus(ok);
 
@@ -122,12 +129,15 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         DispatchMessageW(&msg);
     }
 
-    if (ownerWasEnabled)
+    if (ownerWasEnabled) {
         EnableWindow(owner, TRUE);
+    }
     DestroyWindow(box);
-    if (previousFocus && IsWindow(previousFocus))
+    if (previousFocus && IsWindow(previousFocus)) {
         SetFocus(previousFocus);
-    if (quit)
+    }
+    if (quit) {
         PostQuitMessage(static_cast<int>(quitCode));
+    }
     return IDOK;
 }

@@ -1,7 +1,7 @@
 // The folder browser's prompt for the name of a new folder: a small modal dialog over the
 // browser with the name in an edit, a line saying why a name cannot be used, OK and Cancel.
 
-#include "platform/controls/Controls.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/dialogs/FolderBrowser.h"
 #include "platform/dialogs/ModalDialog.h"
 

@@ -32,10 +32,12 @@ void penDot(DeviceContext &dc, int x, int y) {
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     DeviceContext *dc = toDc(hdc);
-    if (!dc)
+    if (!dc) {
         return FALSE;
-    if (right <= left || bottom <= top)
+    }
+    if (right <= left || bottom <= top) {
         return TRUE;
+    }
     RECT r = toSurface(*dc, left, top, right, bottom);
     if (penDraws(*dc)) {
         int w = dc->pen->width;
@@ -49,29 +51,34 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         r.right -= 1;
         r.bottom -= 1;
     }
-    if (dc->brush && !dc->brush->hollow && r.right > r.left && r.bottom > r.top)
+    if (dc->brush && !dc->brush->hollow && r.right > r.left && r.bottom > r.top) {
         fillSurfaceRect(*dc, r, dc->brush->colour);
+    }
     return TRUE;
 }
 
 int FillRect(HDC hdc, const RECT *rect, HBRUSH brush) {
     DeviceContext *dc = toDc(hdc);
     COLORREF colour = 0;
-    if (!dc || !rect)
+    if (!dc || !rect) {
         return 0;
-    if (brushColour(brush, colour))
+    }
+    if (brushColour(brush, colour)) {
         fillSurfaceRect(*dc, toSurface(*dc, rect->left, rect->top, rect->right, rect->bottom),
                         colour);
+    }
     return 1;
 }
 
 int FrameRect(HDC hdc, const RECT *rect, HBRUSH brush) {
     DeviceContext *dc = toDc(hdc);
     COLORREF c = 0;
-    if (!dc || !rect)
+    if (!dc || !rect) {
         return 0;
-    if (!brushColour(brush, c) || rect->right <= rect->left || rect->bottom <= rect->top)
+    }
+    if (!brushColour(brush, c) || rect->right <= rect->left || rect->bottom <= rect->top) {
         return 1;
+    }
     RECT r = toSurface(*dc, rect->left, rect->top, rect->right, rect->bottom);
     fillSurfaceRect(*dc, RECT{r.left, r.top, r.right, r.top + 1}, c);
     fillSurfaceRect(*dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, c);
@@ -82,18 +89,21 @@ int FrameRect(HDC hdc, const RECT *rect, HBRUSH brush) {
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous) {
     DeviceContext *dc = toDc(hdc);
-    if (!dc)
+    if (!dc) {
         return FALSE;
-    if (previous)
+    }
+    if (previous) {
         *previous = dc->position;
+    }
     dc->position = POINT{x, y};
     return TRUE;
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
     DeviceContext *dc = toDc(hdc);
-    if (!dc)
+    if (!dc) {
         return FALSE;
+    }
     if (penDraws(*dc)) {
         // Bresenham from the current position, leaving out the end point.
         int x0 = dc->position.x + dc->origin.x, y0 = dc->position.y + dc->origin.y;
@@ -120,43 +130,49 @@ BOOL LineTo(HDC hdc, int x, int y) {
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour) {
     DeviceContext *dc = toDc(hdc);
-    if (!dc || !dc->surface)
+    if (!dc || !dc->surface) {
         return CLR_INVALID;
+    }
     putSurfacePixel(*dc, x + dc->origin.x, y + dc->origin.y, colour & 0xFFFFFF);
     return colour & 0xFFFFFF;
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
     DeviceContext *dc = toDc(hdc);
-    if (!dc || !dc->surface)
+    if (!dc || !dc->surface) {
         return CLR_INVALID;
+    }
     int sx = x + dc->origin.x, sy = y + dc->origin.y;
-    if (sx < dc->clip.left || sx >= dc->clip.right || sy < dc->clip.top || sy >= dc->clip.bottom)
+    if (sx < dc->clip.left || sx >= dc->clip.right || sy < dc->clip.top || sy >= dc->clip.bottom) {
         return CLR_INVALID;
+    }
     auto *row = static_cast<Uint8 *>(dc->surface->pixels) + sy * dc->surface->pitch;
     return unmapColour(dc->surface, reinterpret_cast<Uint32 *>(row)[sx]);
 }
 
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count) {
     DeviceContext *dc = toDc(hdc);
-    if (!dc || (!text && count > 0) || count < 0)
+    if (!dc || (!text && count > 0) || count < 0) {
         return FALSE;
+    }
     drawText(*dc, x + dc->origin.x, y + dc->origin.y, text, count, dc->textColour);
     return TRUE;
 }
 
 BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, SIZE *size) {
     DeviceContext *dc = toDc(hdc);
-    if (!dc || !size || count < 0 || (!text && count > 0))
+    if (!dc || !size || count < 0 || (!text && count > 0)) {
         return FALSE;
+    }
     *size = measureText(dc->font, text, count);
     return TRUE;
 }
 
 BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW *metrics) {
     DeviceContext *dc = toDc(hdc);
-    if (!dc || !metrics || !dc->font)
+    if (!dc || !metrics || !dc->font) {
         return FALSE;
+    }
     int ascent = 0, descent = 0;
     fontMetrics(dc->font, ascent, descent);
     *metrics = TEXTMETRICW{};

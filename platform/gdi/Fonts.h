@@ -24,8 +24,4 @@ void fontMetrics(GdiFont *font, int &ascent, int &descent);
 // context; draws the opaque background first when the device context asks for it.
 void drawText(DeviceContext &dc, int x, int y, const wchar_t *text, int count, COLORREF colour);
 
-// UTF-8 of wide text.
-std::string toUtf8(const wchar_t *text, int count);
-std::wstring fromUtf8(const char *text);
-
 } // namespace platform

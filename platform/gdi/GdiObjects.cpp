@@ -66,8 +66,9 @@ struct StockObjects {
         pens[0] = stockPen(PS_SOLID, RGB(255, 255, 255));
         pens[1] = stockPen(PS_SOLID, RGB(0, 0, 0));
         pens[2] = stockPen(PS_NULL, 0);
-        for (int i = 0; i < sysColourCount; ++i)
+        for (int i = 0; i < sysColourCount; ++i) {
             sysBrushes[i] = stockBrush(false, classicColour(i));
+        }
     }
 };
 
@@ -87,23 +88,26 @@ GdiFont *defaultGuiFont() {
         spec.lfHeight = -12;
         spec.lfWeight = FW_NORMAL;
         font = openFont(spec);
-        if (font)
+        if (font) {
             font->stock = true;
+        }
     });
     return font;
 }
 
 bool brushColour(HBRUSH brush, COLORREF &colour) {
     auto value = reinterpret_cast<std::uintptr_t>(brush);
-    if (value == 0)
+    if (value == 0) {
         return false;
+    }
     if (value <= static_cast<std::uintptr_t>(sysColourCount)) {
         colour = classicColour(static_cast<int>(value) - 1);
         return true;
     }
     auto *object = reinterpret_cast<GdiObject *>(brush);
-    if (object->kind != GdiKind::Brush)
+    if (object->kind != GdiKind::Brush) {
         return false;
+    }
     auto *solid = static_cast<GdiBrush *>(object);
     colour = solid->colour;
     return !solid->hollow;
@@ -120,20 +124,23 @@ COLORREF unmapColour(const SDL_Surface *surface, Uint32 pixel) {
 }
 
 void fillSurfaceRect(DeviceContext &dc, RECT area, COLORREF colour) {
-    if (!dc.surface)
+    if (!dc.surface) {
         return;
+    }
     RECT cut = {std::max(area.left, dc.clip.left), std::max(area.top, dc.clip.top),
                 std::min(area.right, dc.clip.right), std::min(area.bottom, dc.clip.bottom)};
-    if (cut.right <= cut.left || cut.bottom <= cut.top)
+    if (cut.right <= cut.left || cut.bottom <= cut.top) {
         return;
+    }
     SDL_Rect r = {cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top};
     SDL_FillRect(dc.surface, &r, mapColour(dc.surface, colour));
 }
 
 void putSurfacePixel(DeviceContext &dc, int x, int y, COLORREF colour) {
     if (!dc.surface || x < dc.clip.left || x >= dc.clip.right || y < dc.clip.top ||
-        y >= dc.clip.bottom)
+        y >= dc.clip.bottom) {
         return;
+    }
     auto *row = static_cast<Uint8 *>(dc.surface->pixels) + y * dc.surface->pitch;
     reinterpret_cast<Uint32 *>(row)[x] = mapColour(dc.surface, colour);
 }
@@ -148,10 +155,12 @@ DeviceContext *createDeviceContext(SDL_Surface *surface, POINT origin, RECT clip
         clip.right = std::min<LONG>(clip.right, surface->w);
         clip.bottom = std::min<LONG>(clip.bottom, surface->h);
     }
-    if (clip.right < clip.left)
+    if (clip.right < clip.left) {
         clip.right = clip.left;
-    if (clip.bottom < clip.top)
+    }
+    if (clip.bottom < clip.top) {
         clip.bottom = clip.top;
+    }
     dc->clip = clip;
     dc->font = defaultGuiFont();
     dc->pen = stock().pens[1];
@@ -168,25 +177,30 @@ using namespace platform;
 DWORD GetSysColor(int index) { return classicColour(index); }
 
 HBRUSH GetSysColorBrush(int index) {
-    if (index < 0 || index >= sysColourCount)
+    if (index < 0 || index >= sysColourCount) {
         return nullptr;
+    }
     return reinterpret_cast<HBRUSH>(stock().sysBrushes[index]);
 }
 
 HGDIOBJ GetStockObject(int object) {
-    if (object >= WHITE_BRUSH && object <= NULL_BRUSH)
+    if (object >= WHITE_BRUSH && object <= NULL_BRUSH) {
         return stock().brushes[object];
-    if (object >= WHITE_PEN && object <= NULL_PEN)
+    }
+    if (object >= WHITE_PEN && object <= NULL_PEN) {
         return stock().pens[object - WHITE_PEN];
-    if (object == SYSTEM_FONT || object == DEFAULT_GUI_FONT)
+    }
+    if (object == SYSTEM_FONT || object == DEFAULT_GUI_FONT) {
         return defaultGuiFont();
+    }
     return nullptr;
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     DeviceContext *dc = toDc(hdc);
-    if (!dc || !object)
+    if (!dc || !object) {
         return nullptr;
+    }
     auto *gdi = static_cast<GdiObject *>(object);
     switch (gdi->kind) {
     case GdiKind::Font: {
@@ -210,11 +224,13 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
 
 BOOL DeleteObject(HGDIOBJ object) {
     auto value = reinterpret_cast<std::uintptr_t>(object);
-    if (value <= static_cast<std::uintptr_t>(sysColourCount))
+    if (value <= static_cast<std::uintptr_t>(sysColourCount)) {
         return value != 0;
+    }
     auto *gdi = static_cast<GdiObject *>(object);
-    if (gdi->stock)
+    if (gdi->stock) {
         return TRUE;
+    }
     switch (gdi->kind) {
     case GdiKind::Font:
         closeFont(static_cast<GdiFont *>(gdi));
@@ -236,8 +252,9 @@ HBRUSH CreateSolidBrush(COLORREF colour) {
 }
 
 HPEN CreatePen(int style, int width, COLORREF colour) {
-    if (style != PS_SOLID && style != PS_NULL)
+    if (style != PS_SOLID && style != PS_NULL) {
         style = PS_SOLID;
+    }
     auto *pen = new GdiPen;
     pen->style = style;
     pen->width = width < 1 ? 1 : width;
@@ -246,16 +263,18 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
 }
 
 HFONT CreateFontIndirectW(const LOGFONTW *logFont) {
-    if (!logFont)
+    if (!logFont) {
         return nullptr;
+    }
     GdiFont *font = openFont(*logFont);
     return reinterpret_cast<HFONT>(static_cast<GdiObject *>(font));
 }
 
 int SetBkMode(HDC hdc, int mode) {
     DeviceContext *dc = toDc(hdc);
-    if (!dc || (mode != TRANSPARENT && mode != OPAQUE))
+    if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) {
         return 0;
+    }
     int previous = dc->bkMode;
     dc->bkMode = mode;
     return previous;
@@ -263,8 +282,9 @@ int SetBkMode(HDC hdc, int mode) {
 
 COLORREF SetBkColor(HDC hdc, COLORREF colour) {
     DeviceContext *dc = toDc(hdc);
-    if (!dc)
+    if (!dc) {
         return CLR_INVALID;
+    }
     COLORREF previous = dc->bkColour;
     dc->bkColour = colour & 0xFFFFFF;
     return previous;
@@ -272,8 +292,9 @@ COLORREF SetBkColor(HDC hdc, COLORREF colour) {
 
 COLORREF SetTextColor(HDC hdc, COLORREF colour) {
     DeviceContext *dc = toDc(hdc);
-    if (!dc)
+    if (!dc) {
         return CLR_INVALID;
+    }
     COLORREF previous = dc->textColour;
     dc->textColour = colour & 0xFFFFFF;
     return previous;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gdi.h"
+#include "platform/gdi/Brushes.h"
 
 struct _TTF_Font;
 
@@ -63,10 +64,6 @@ inline HDC toHdc(DeviceContext *dc) { return reinterpret_cast<HDC>(dc); }
 // surface; the caller deletes it with deleteDeviceContext.
 DeviceContext *createDeviceContext(SDL_Surface *surface, POINT origin, RECT clip);
 void deleteDeviceContext(DeviceContext *dc);
-
-// The colour a brush handle paints with: false for a hollow brush. Small integers are a system
-// colour index plus 1, as class backgrounds use them.
-bool brushColour(HBRUSH brush, COLORREF &colour);
 
 // Pixel helpers in surface coordinates, clipped to the device context.
 void fillSurfaceRect(DeviceContext &dc, RECT area, COLORREF colour);

@@ -1,24 +1,19 @@
 // Dropped files: the SDL events of one drop gathered into one drop handle, with the point where
 // the files were let go. A drop on a window that takes no input (a modal box of it is open) is
 // held and delivered when the window is enabled again, since the file manager has already seen it
-// accepted. Also the drop handles that WM_DROPFILES carries.
+// accepted.
 
 #include <cstring>
-#include <cwchar>
 #include <string>
 #include <vector>
 
-#include "platform/gdi/Fonts.h"
+#include "platform/kernel/Utf8.h"
 #include "platform/sdl/ScreenWindow.h"
+#include "platform/windows/DropHandles.h"
 #include "platform/windows/ThreadQueue.h"
 
 namespace platform {
 namespace {
-
-struct DropData {
-    std::vector<std::wstring> files;
-    POINT point;
-};
 
 // Screen-thread state, guarded by the windows lock.
 struct PendingDrop {
@@ -70,10 +65,6 @@ void beginDrop(Uint32 windowId) {
 }
 
 } // namespace
-
-HDROP createDrop(std::vector<std::wstring> files, POINT point) {
-    return reinterpret_cast<HDROP>(new DropData{std::move(files), point});
-}
 
 void notePointer(Uint32 windowId, POINT point) {
     pointerWindow = windowId;
@@ -153,37 +144,3 @@ void releaseDrops() {
 }
 
 } // namespace platform
-
-using platform::DropData;
-
-UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR file, UINT size) {
-    auto *data = reinterpret_cast<DropData *>(drop);
-    if (!data) {
-        return 0;
-    }
-    if (index == 0xFFFFFFFFu) {
-        return static_cast<UINT>(data->files.size());
-    }
-    if (index >= data->files.size()) {
-        return 0;
-    }
-    const std::wstring &path = data->files[index];
-    if (!file || size == 0) {
-        return static_cast<UINT>(path.size());
-    }
-    size_t copied = std::min<size_t>(path.size(), size - 1);
-    std::wmemcpy(file, path.data(), copied);
-    file[copied] = L'\0';
-    return static_cast<UINT>(copied);
-}
-
-BOOL DragQueryPoint(HDROP drop, LPPOINT point) {
-    auto *data = reinterpret_cast<DropData *>(drop);
-    if (!data || !point) {
-        return FALSE;
-    }
-    *point = data->point;
-    return TRUE;
-}
-
-void DragFinish(HDROP drop) { delete reinterpret_cast<DropData *>(drop); }

@@ -1,4 +1,5 @@
-// Input: SDL events turned into messages on the UI thread's queue. Mouse messages go to the
+// Input: SDL events turned into messages on the UI thread's queue, and the clipboard and input
+// method of the screen. Mouse messages go to the
 // deepest visible window under the pointer (or to the window holding the capture), keys and
 // characters to the focus window, drops to the top-level window that accepts files (Drops.cpp).
 // Input for a disabled window, or one inside a disabled window, is dropped.
@@ -7,21 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/Fonts.h"
 #include "platform/kernel.h"
+#include "platform/kernel/Utf8.h"
 #include "platform/sdl/ScreenWindow.h"
+#include "platform/windows/InputState.h"
 #include "platform/windows/ThreadQueue.h"
 
 namespace platform {
 namespace {
 
 // Screen-thread state, guarded by the windows lock.
-HWND capture = nullptr;
-bool captureNonClient = false;
 WPARAM heldButtons = 0;
 Uint16 keyMods = 0; // modifiers of the last key event
-
-thread_local SHORT shiftState = 0, controlState = 0, altState = 0;
 
 POINT screenPointOf(WindowRecord &top, POINT clientPoint) {
     POINT p = clientPoint;
@@ -37,10 +35,12 @@ void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT screen)
 
 WPARAM modifierFlags() {
     WPARAM flags = heldButtons;
-    if (keyMods & KMOD_SHIFT)
+    if (keyMods & KMOD_SHIFT) {
         flags |= MK_SHIFT;
-    if (keyMods & KMOD_CTRL)
+    }
+    if (keyMods & KMOD_CTRL) {
         flags |= MK_CONTROL;
+    }
     return flags;
 }
 
@@ -51,20 +51,24 @@ WPARAM buttonFlag(Uint8 button) {
 // message: the client message; the non-client one follows from it.
 void routeMouse(Uint32 windowId, POINT point, UINT message) {
     WindowRecord *top = recordForSdlWindow(windowId);
-    if (!top)
+    if (!top) {
         return;
+    }
     POINT screen = screenPointOf(*top, point);
+    HWND capture = captureWindow();
     WindowRecord *captured = capture ? lookupWindow(capture) : nullptr;
     if (captured) {
-        if (!acceptsInput(*captured))
+        if (!acceptsInput(*captured)) {
             return;
-        if (captureNonClient) {
+        }
+        if (captureIsNonClient()) {
             UINT nc = message == WM_MOUSEMOVE     ? WM_NCMOUSEMOVE
                       : message == WM_LBUTTONUP   ? WM_NCLBUTTONUP
                       : message == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN
                                                   : 0;
-            if (nc)
+            if (nc) {
                 post(capture, nc, HTVSCROLL, MAKELPARAM(screen.x, screen.y), screen);
+            }
             return;
         }
         POINT local = screen;
@@ -73,8 +77,9 @@ void routeMouse(Uint32 windowId, POINT point, UINT message) {
         return;
     }
     HitResult hit = hitTest(*top, point);
-    if (!hit.window || !acceptsInput(*hit.window))
+    if (!hit.window || !acceptsInput(*hit.window)) {
         return;
+    }
     HWND target = toHandle(hit.window);
     if (hit.hit == HTCLIENT) {
         post(target, message, modifierFlags(), MAKELPARAM(hit.point.x, hit.point.y), screen);
@@ -86,22 +91,26 @@ void routeMouse(Uint32 windowId, POINT point, UINT message) {
               : message == WM_RBUTTONDOWN ? WM_NCRBUTTONDOWN
               : message == WM_RBUTTONUP   ? WM_NCRBUTTONUP
                                           : 0;
-    if (nc)
+    if (nc) {
         post(target, nc, static_cast<WPARAM>(hit.hit), MAKELPARAM(screen.x, screen.y), screen);
+    }
 }
 
 void routeWheel(const SDL_MouseWheelEvent &wheel) {
     WindowRecord *top = recordForSdlWindow(wheel.windowID);
-    if (!top || wheel.y == 0)
+    if (!top || wheel.y == 0) {
         return;
+    }
     POINT point = {wheel.mouseX, wheel.mouseY};
     POINT screen = screenPointOf(*top, point);
     HitResult hit = hitTest(*top, point);
-    if (!hit.window || !acceptsInput(*hit.window))
+    if (!hit.window || !acceptsInput(*hit.window)) {
         return;
+    }
     int delta = wheel.y * WHEEL_DELTA;
-    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
         delta = -delta;
+    }
     post(toHandle(hit.window), WM_MOUSEWHEEL,
          MAKEWPARAM(modifierFlags(), static_cast<WORD>(static_cast<SHORT>(delta))),
          MAKELPARAM(screen.x, screen.y), screen);
@@ -109,12 +118,15 @@ void routeWheel(const SDL_MouseWheelEvent &wheel) {
 
 LPARAM modifierBits(Uint16 mod) {
     LPARAM bits = 0;
-    if (mod & KMOD_SHIFT)
+    if (mod & KMOD_SHIFT) {
         bits |= keyShiftBit;
-    if (mod & KMOD_CTRL)
+    }
+    if (mod & KMOD_CTRL) {
         bits |= keyControlBit;
-    if (mod & KMOD_ALT)
+    }
+    if (mod & KMOD_ALT) {
         bits |= keyAltBit;
+    }
     return bits;
 }
 
@@ -122,8 +134,9 @@ LPARAM modifierBits(Uint16 mod) {
 WindowRecord *keyTarget(Uint32 windowId) {
     WindowRecord *top = recordForSdlWindow(windowId);
     WindowRecord *focus = lookupWindow(GetFocus());
-    if (focus && (!top || topLevelOf(focus) == top))
+    if (focus && (!top || topLevelOf(focus) == top)) {
         return focus;
+    }
     return top;
 }
 
@@ -131,14 +144,16 @@ void routeKey(const SDL_KeyboardEvent &key) {
     keyMods = key.keysym.mod;
     WindowRecord *target = keyTarget(key.windowID);
     int vk = virtualKeyOf(key.keysym);
-    if (!target || !vk || !acceptsInput(*target))
+    if (!target || !vk || !acceptsInput(*target)) {
         return;
+    }
     bool up = key.type == SDL_KEYUP;
     LPARAM lParam = 1 | modifierBits(key.keysym.mod);
-    if (up)
+    if (up) {
         lParam |= static_cast<LPARAM>(3u) << 30;
-    else if (key.repeat)
+    } else if (key.repeat) {
         lParam |= static_cast<LPARAM>(1u) << 30;
+    }
     bool alt = (key.keysym.mod & KMOD_ALT) != 0;
     UINT message = up ? (alt ? WM_SYSKEYUP : WM_KEYUP) : (alt ? WM_SYSKEYDOWN : WM_KEYDOWN);
     post(toHandle(target), message, static_cast<WPARAM>(vk), lParam, POINT{0, 0});
@@ -146,10 +161,12 @@ void routeKey(const SDL_KeyboardEvent &key) {
 
 void routeText(const SDL_TextInputEvent &text) {
     WindowRecord *target = keyTarget(text.windowID);
-    if (!target || !acceptsInput(*target))
+    if (!target || !acceptsInput(*target)) {
         return;
-    for (wchar_t c : fromUtf8(text.text))
+    }
+    for (wchar_t c : fromUtf8(text.text)) {
         post(toHandle(target), WM_CHAR, static_cast<WPARAM>(c), 1, POINT{0, 0});
+    }
 }
 
 } // namespace
@@ -157,8 +174,9 @@ void routeText(const SDL_TextInputEvent &text) {
 WindowRecord *recordForSdlWindow(Uint32 id) {
     for (WindowRecord *record : allWindows()) {
         auto *data = static_cast<ScreenWindow *>(record->screen);
-        if (data && data->sdl && data->sdlId == id && !record->destroying)
+        if (data && data->sdl && data->sdlId == id && !record->destroying) {
             return record;
+        }
     }
     return nullptr;
 }
@@ -179,13 +197,15 @@ void translateEvent(const SDL_Event &event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             WindowRecord *top = recordForSdlWindow(event.window.windowID);
-            if (top && acceptsInput(*top))
+            if (top && acceptsInput(*top)) {
                 post(toHandle(top), WM_CLOSE, 0, 0, POINT{0, 0});
+            }
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             // The display activated the window: its focus goes back where it was.
             WindowRecord *top = recordForSdlWindow(event.window.windowID);
-            if (top && acceptsInput(*top))
+            if (top && acceptsInput(*top)) {
                 post(toHandle(top), WM_ACTIVATE, WA_ACTIVE, 0, POINT{0, 0});
+            }
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                    event.window.event == SDL_WINDOWEVENT_SHOWN) {
             screenChanged();
@@ -195,12 +215,14 @@ void translateEvent(const SDL_Event &event) {
     case SDL_MOUSEBUTTONUP: {
         bool down = event.type == SDL_MOUSEBUTTONDOWN;
         WPARAM flag = buttonFlag(event.button.button);
-        if (!flag)
+        if (!flag) {
             break;
-        if (down)
+        }
+        if (down) {
             heldButtons |= flag;
-        else
+        } else {
             heldButtons &= ~flag;
+        }
         UINT message = flag == MK_LBUTTON ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
                                           : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
         notePointer(event.button.windowID, POINT{event.button.x, event.button.y});
@@ -232,88 +254,41 @@ void translateEvent(const SDL_Event &event) {
     }
 }
 
-void setTextInputArea(HWND window, RECT area) {
-    if (screenThread() == 0 || screenThread() != GetCurrentThreadId())
+void placeTextInput(HWND window, RECT area) {
+    if (screenThread() == 0 || screenThread() != GetCurrentThreadId()) {
         return;
+    }
     WindowsLock lock;
     WindowRecord *record = lookupWindow(window);
-    if (!record)
+    if (!record) {
         return;
+    }
     POINT origin = clientOriginInTop(*record);
     SDL_Rect rect = {area.left + origin.x, area.top + origin.y, area.right - area.left,
                      area.bottom - area.top};
     SDL_SetTextInputRect(&rect);
 }
 
+std::wstring sdlClipboardText() {
+    char *clip = SDL_GetClipboardText();
+    if (!clip) {
+        return std::wstring();
+    }
+    std::wstring text = fromUtf8(clip);
+    SDL_free(clip);
+    return text;
+}
+
+void setSdlClipboardText(const std::wstring &text) {
+    SDL_SetClipboardText(toUtf8(text.c_str(), static_cast<int>(text.size())).c_str());
+}
+
 void releaseScreenInput() {
     WindowsLock lock;
-    capture = nullptr;
-    captureNonClient = false;
+    resetCapture();
     heldButtons = 0;
     keyMods = 0;
     releaseDrops();
 }
 
-void setNonClientCapture(HWND window) {
-    WindowsLock lock;
-    capture = window;
-    captureNonClient = window != nullptr;
-}
-
-bool captureIsNonClient() {
-    WindowsLock lock;
-    return captureNonClient;
-}
-
-void setDispatchKeyState(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= WM_KEYDOWN && message <= WM_SYSKEYUP) {
-        shiftState = (lParam & keyShiftBit) ? static_cast<SHORT>(0x8000) : 0;
-        controlState = (lParam & keyControlBit) ? static_cast<SHORT>(0x8000) : 0;
-        altState = (lParam & keyAltBit) ? static_cast<SHORT>(0x8000) : 0;
-    } else if (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL) {
-        shiftState = (wParam & MK_SHIFT) ? static_cast<SHORT>(0x8000) : 0;
-        controlState = (wParam & MK_CONTROL) ? static_cast<SHORT>(0x8000) : 0;
-    }
-}
-
 } // namespace platform
-
-using namespace platform;
-
-SHORT GetKeyState(int virtualKey) {
-    switch (virtualKey) {
-    case VK_SHIFT:
-        return shiftState;
-    case VK_CONTROL:
-        return controlState;
-    case VK_MENU:
-        return altState;
-    default:
-        return 0;
-    }
-}
-
-HWND SetCapture(HWND window) {
-    WindowsLock lock;
-    HWND previous = capture;
-    WindowRecord *record = lookupWindow(window);
-    if (!record || record->threadId != screenThread())
-        return previous;
-    capture = window;
-    captureNonClient = false;
-    return previous;
-}
-
-BOOL ReleaseCapture() {
-    WindowsLock lock;
-    capture = nullptr;
-    captureNonClient = false;
-    return TRUE;
-}
-
-HWND GetCapture() {
-    WindowsLock lock;
-    if (capture && !lookupWindow(capture))
-        capture = nullptr;
-    return capture;
-}

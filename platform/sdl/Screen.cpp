@@ -1,6 +1,6 @@
 // The screen: SDL video on the UI thread, one SDL window per shown top-level window of that
-// thread, the hooks through which the window core reports changes, and the pump through which the
-// UI thread's message loop waits for SDL events.
+// thread, the SDL backend's table of screen hooks, and the pump through which the UI thread's
+// message loop waits for SDL events.
 
 #include <cstring>
 #include <SDL2/SDL_image.h>
@@ -8,10 +8,9 @@
 #include <atomic>
 #include <string>
 
-#include "platform/controls/ControlCommon.h"
-#include "platform/controls/Controls.h"
-#include "platform/gdi/Fonts.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/kernel.h"
+#include "platform/kernel/Utf8.h"
 #include "platform/screen.h"
 #include "platform/sdl/ScreenWindow.h"
 #include "platform/windows/ScreenHooks.h"
@@ -35,12 +34,14 @@ bool isTopLevelOnScreen(const WindowRecord &record) {
 }
 
 void pushWake() {
-    if (wakePending.exchange(true))
+    if (wakePending.exchange(true)) {
         return;
+    }
     SDL_Event event = {};
     event.type = wakeType;
-    if (SDL_PushEvent(&event) != 1)
+    if (SDL_PushEvent(&event) != 1) {
         wakePending = false;
+    }
 }
 
 void onCreated(WindowRecord &record) {
@@ -52,16 +53,18 @@ void onDestroyed(WindowRecord &record) {
     WindowsLock lock;
     forgetDropsFor(toHandle(&record));
     auto *data = static_cast<ScreenWindow *>(record.screen);
-    if (!data)
+    if (!data) {
         return;
-    if (data->surface)
+    }
+    if (data->surface) {
         SDL_FreeSurface(data->surface);
+    }
     if (data->sdl) {
         closedWindows.push_back(data->sdl);
-        if (record.owner)
+        if (record.owner) {
             ownersToActivate.push_back(record.owner);
+        }
     }
-    delete static_cast<ControlState *>(data->control); // a thread that ended without WM_NCDESTROY
     delete data;
     record.screen = nullptr;
     screenChanged();
@@ -69,8 +72,9 @@ void onDestroyed(WindowRecord &record) {
 
 void onChanged(WindowRecord &record) {
     WindowsLock lock;
-    if (!record.parent)
+    if (!record.parent) {
         screenData(record).titleDirty = true;
+    }
     deliverHeldDrops();
     screenChanged();
 }
@@ -81,7 +85,13 @@ void onClientArea(const WindowRecord &record, RECT &client) {
     client = RECT{in.left, in.top, in.left + size.cx, in.top + size.cy};
 }
 
-void onDispatching(const MSG &msg) { setDispatchKeyState(msg.message, msg.wParam, msg.lParam); }
+PaintTarget onPaintTarget(WindowRecord &record) {
+    return PaintTarget{ensureSurface(record), clientOriginInSurface(record)};
+}
+
+constexpr ScreenHooks sdlHooks{onCreated,           onDestroyed,   onChanged,    onClientArea,
+                               onPaintTarget,       screenChanged, screenThread, sdlClipboardText,
+                               setSdlClipboardText, placeTextInput};
 
 // Creates, shows, hides, retitles and resizes the SDL windows after the records.
 // When an owned window (a modal box) closes, its owner gets the keyboard back from the display,
@@ -90,8 +100,9 @@ void activateOwners() {
     for (HWND owner : ownersToActivate) {
         WindowRecord *record = lookupWindow(owner);
         if (!record || !isTopLevelOnScreen(*record) || !(record->style & WS_VISIBLE) ||
-            !acceptsInput(*record))
+            !acceptsInput(*record)) {
             continue;
+        }
         auto *data = static_cast<ScreenWindow *>(record->screen);
         if (data && data->sdl) {
             SDL_RaiseWindow(data->sdl);
@@ -103,13 +114,15 @@ void activateOwners() {
 
 void syncWindows() {
     WindowsLock lock;
-    for (SDL_Window *window : closedWindows)
+    for (SDL_Window *window : closedWindows) {
         SDL_DestroyWindow(window);
+    }
     closedWindows.clear();
     activateOwners();
     for (WindowRecord *record : allWindows()) {
-        if (!isTopLevelOnScreen(*record))
+        if (!isTopLevelOnScreen(*record)) {
             continue;
+        }
         ScreenWindow &data = screenData(*record);
         bool visible = (record->style & WS_VISIBLE) != 0;
         SIZE size = clientSize(*record);
@@ -119,13 +132,16 @@ void syncWindows() {
             int x = record->defaultPosition ? SDL_WINDOWPOS_UNDEFINED : record->rect.left + in.left;
             int y = record->defaultPosition ? SDL_WINDOWPOS_UNDEFINED : record->rect.top + in.top;
             Uint32 flags = SDL_WINDOW_HIDDEN;
-            if (record->exStyle & WS_EX_TOPMOST)
+            if (record->exStyle & WS_EX_TOPMOST) {
                 flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-            if (record->owner)
+            }
+            if (record->owner) {
                 flags |= SDL_WINDOW_SKIP_TASKBAR;
+            }
             ScreenWindow *ownerData = nullptr;
-            if (WindowRecord *owner = record->owner ? lookupWindow(record->owner) : nullptr)
+            if (WindowRecord *owner = record->owner ? lookupWindow(record->owner) : nullptr) {
                 ownerData = static_cast<ScreenWindow *>(owner->screen);
+            }
             if (record->defaultPosition && ownerData && ownerData->sdl) {
                 // An owned window the window manager would place: centred over its owner.
                 int ox = 0, oy = 0, ow = 0, oh = 0;
@@ -136,14 +152,17 @@ void syncWindows() {
             }
             data.sdl = SDL_CreateWindow("", x, y, w, h, flags);
             data.sdlId = data.sdl ? SDL_GetWindowID(data.sdl) : 0;
-            if (data.sdl)
+            if (data.sdl) {
                 showClassIcon(data, record->cls.icon);
+            }
             data.titleDirty = true;
-            if (data.sdl && ownerData && ownerData->sdl)
+            if (data.sdl && ownerData && ownerData->sdl) {
                 SDL_SetWindowModalFor(data.sdl, ownerData->sdl);
+            }
         }
-        if (!data.sdl)
+        if (!data.sdl) {
             continue;
+        }
         if (data.titleDirty) {
             std::string title = toUtf8(record->text.c_str(), static_cast<int>(record->text.size()));
             SDL_SetWindowTitle(data.sdl, title.c_str());
@@ -151,8 +170,9 @@ void syncWindows() {
         }
         int cw = 0, ch = 0;
         SDL_GetWindowSize(data.sdl, &cw, &ch);
-        if (cw != w || ch != h)
+        if (cw != w || ch != h) {
             SDL_SetWindowSize(data.sdl, w, h);
+        }
         bool shown = (SDL_GetWindowFlags(data.sdl) & SDL_WINDOW_SHOWN) != 0;
         if (visible && !shown) {
             SDL_ShowWindow(data.sdl);
@@ -165,18 +185,22 @@ void syncWindows() {
 
 // Shows the current images of all visible screen windows.
 void present() {
-    if (!imagesChanged.exchange(false))
+    if (!imagesChanged.exchange(false)) {
         return;
+    }
     WindowsLock lock;
     for (WindowRecord *record : allWindows()) {
-        if (!isTopLevelOnScreen(*record) || !(record->style & WS_VISIBLE))
+        if (!isTopLevelOnScreen(*record) || !(record->style & WS_VISIBLE)) {
             continue;
+        }
         ScreenWindow &data = screenData(*record);
-        if (!data.sdl)
+        if (!data.sdl) {
             continue;
+        }
         SDL_Surface *target = SDL_GetWindowSurface(data.sdl);
-        if (!target)
+        if (!target) {
             continue;
+        }
         composeWindow(*record, target);
         SDL_UpdateWindowSurface(data.sdl);
     }
@@ -187,20 +211,23 @@ void waitForEvents(int timeoutMs) {
     present();
     SDL_Event event;
     int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
-    if (!got)
+    if (!got) {
         return;
+    }
     translateEvent(event);
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
         translateEvent(event);
+    }
 }
 
 void dropQueuedEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == markerType)
+        if (event.type == markerType) {
             delete static_cast<MSG *>(event.user.data1);
-        else if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT)
+        } else if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) {
             SDL_free(event.drop.file);
+        }
     }
 }
 
@@ -211,9 +238,9 @@ ScreenWindow &screenData(WindowRecord &record) {
         record.screen = new ScreenWindow;
         record.releaseScreen = [](void *data) {
             auto *screen = static_cast<ScreenWindow *>(data);
-            if (screen->surface)
+            if (screen->surface) {
                 SDL_FreeSurface(screen->surface);
-            delete static_cast<ControlState *>(screen->control);
+            }
             delete screen;
         };
     }
@@ -228,8 +255,9 @@ bool onScreenThread(const WindowRecord &record) {
 
 void screenChanged() {
     imagesChanged = true;
-    if (uiThread.load() != 0)
+    if (uiThread.load() != 0) {
         pushWake();
+    }
 }
 
 Uint32 wakeEventType() { return wakeType; }
@@ -238,13 +266,15 @@ Uint32 inputMarkerEventType() { return markerType; }
 void acknowledgeWake() { wakePending = false; }
 
 bool pushInputMarker(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (uiThread.load() == 0)
+    if (uiThread.load() == 0) {
         return false;
+    }
     SDL_Event event = {};
     event.type = markerType;
     event.user.data1 = new MSG{window, message, wParam, lParam, 0, {0, 0}};
-    if (SDL_PushEvent(&event) == 1)
+    if (SDL_PushEvent(&event) == 1) {
         return true;
+    }
     delete static_cast<MSG *>(event.user.data1);
     return false;
 }
@@ -252,8 +282,9 @@ bool pushInputMarker(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 Uint32 sdlWindowId(HWND window) {
     WindowsLock lock;
     WindowRecord *record = lookupWindow(window);
-    if (!record)
+    if (!record) {
         return 0;
+    }
     ScreenWindow *data = static_cast<ScreenWindow *>(topLevelOf(record)->screen);
     return data ? data->sdlId : 0;
 }
@@ -276,8 +307,9 @@ static bool headlessDriverAllowed() {
 bool initScreen() {
     DWORD self = GetCurrentThreadId();
     if (uiThread.load() != 0) {
-        if (uiThread.load() == self)
+        if (uiThread.load() == self) {
             return true;
+        }
         lastError = "the screen is already open on another thread";
         return false;
     }
@@ -293,8 +325,9 @@ bool initScreen() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         lastError = SDL_GetError();
-        if (lastError.empty())
+        if (lastError.empty()) {
             lastError = "no video device";
+        }
         SDL_Quit();
         return false;
     }
@@ -320,8 +353,7 @@ bool initScreen() {
     SDL_StartTextInput();
     uiThread = self;
     wakePending = false;
-    screenHooks = ScreenHooks{onCreated,    onDestroyed,          onChanged,
-                              onClientArea, screenDefaultMessage, onDispatching};
+    installScreenHooks(sdlHooks);
     setThreadPump(self, ThreadPump{waitForEvents, pushWake});
     registerStandardControls();
     return true;
@@ -331,23 +363,27 @@ const char *screenError() { return lastError.c_str(); }
 
 void shutdownScreen() {
     DWORD self = uiThread.load();
-    if (self == 0 || self != GetCurrentThreadId())
+    if (self == 0 || self != GetCurrentThreadId()) {
         return;
+    }
     // Every window of the UI thread goes with the screen, children with their top-level window.
     std::vector<HWND> tops;
     {
         WindowsLock lock;
-        for (WindowRecord *record : allWindows())
-            if (record->threadId == self && !record->parent && !record->destroying)
+        for (WindowRecord *record : allWindows()) {
+            if (record->threadId == self && !record->parent && !record->destroying) {
                 tops.push_back(toHandle(record));
+            }
+        }
     }
-    for (HWND window : tops)
+    for (HWND window : tops) {
         DestroyWindow(window);
+    }
     clearThreadPump(self);
     {
         WindowsLock lock;
         syncWindows();
-        screenHooks = ScreenHooks{};
+        installScreenHooks(nullScreenHooks());
         uiThread = 0;
     }
     releaseScreenInput();

@@ -23,13 +23,15 @@ SDL_Surface *decodePng(const IconImage &image) {
 
 SDL_Surface *iconSurface(HICON icon, int size) {
     const IconResource *resource = iconResourceOf(icon);
-    if (!resource || resource->imageCount == 0)
+    if (!resource || resource->imageCount == 0) {
         return nullptr;
+    }
     SDL_Surface *best = nullptr;
     for (int i = 0; i < resource->imageCount; ++i) {
         SDL_Surface *image = decodePng(resource->images[i]);
-        if (!image)
+        if (!image) {
             continue;
+        }
         bool closer = !best || std::abs(image->w - size) < std::abs(best->w - size) ||
                       (std::abs(image->w - size) == std::abs(best->w - size) && image->w > best->w);
         if (closer) {
@@ -44,8 +46,9 @@ SDL_Surface *iconSurface(HICON icon, int size) {
 
 void showClassIcon(ScreenWindow &data, HICON icon) {
     SDL_Surface *image = iconSurface(icon, windowIconSize);
-    if (!image)
+    if (!image) {
         return;
+    }
     SDL_SetWindowIcon(data.sdl, image);
     SDL_FreeSurface(image);
     data.icon = icon;

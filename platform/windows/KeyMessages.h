@@ -2,7 +2,7 @@
 // WM_KEYUP this way; TranslateMessage and GetKeyState read it back.
 #pragma once
 
-#include "platform/win32_types.h"
+#include "platform/types.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include "platform/kernel.h"
 #include "platform/windows/KeyMessages.h"
-#include "platform/windows/ScreenHooks.h"
+#include "platform/windows/InputState.h"
 #include "platform/windows/ThreadQueueInternal.h"
 #include "platform/windows/WindowRecord.h"
 
@@ -382,9 +382,7 @@ BOOL TranslateMessage(const MSG *msg) {
 }
 
 LRESULT DispatchMessageW(const MSG *msg) {
-    if (screenHooks.dispatching != nullptr) {
-        screenHooks.dispatching(*msg);
-    }
+    setDispatchKeyState(msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_TIMER && msg->lParam != 0) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(nowMs()));

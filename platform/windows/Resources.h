@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/win32_types.h"
+#include "platform/types.h"
 
 namespace platform {
 

@@ -1,33 +1,54 @@
-// Internal to the layer: how the window core tells a display backend about windows. Every hook is
-// optional; without a backend windows live only as records and messages.
+// Internal to the layer: the one table through which the window core, the GDI and the controls
+// reach a display backend. The SDL backend (platform/sdl) installs its table when the screen
+// opens; until then, and after it closes, the null backend stands in: windows live only as
+// records and messages, paint into no image, and there is no clipboard.
 #pragma once
+
+#include <string>
 
 #include "platform/windows/WindowRecord.h"
 
+// The GDI draws into SDL surfaces; the core passes them on without looking inside.
+struct SDL_Surface;
+
 namespace platform {
 
-struct ScreenHooks {
-    // After the record exists and before WM_CREATE; a top-level window shown on the screen gets
-    // its backend data here or on its first show.
-    void (*windowCreated)(WindowRecord &record) = nullptr;
-    // After WM_DESTROY and WM_NCDESTROY, before the record is freed.
-    void (*windowDestroyed)(WindowRecord &record) = nullptr;
-    // After style (visible, enabled), text or rectangle changed.
-    void (*windowChanged)(WindowRecord &record) = nullptr;
-    // The client area of a window in its own window coordinates (left and top are the widths of
-    // the frame and caption), from its window rectangle and styles. Null: the client area is the
-    // whole window.
-    void (*clientArea)(const WindowRecord &record, RECT &client) = nullptr;
-    // Asked first by the default window procedure: true when the backend handled the message
-    // (erasing the background, clicks on the parts of a window it draws), with its result.
-    bool (*defaultMessage)(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                           LRESULT &result) = nullptr;
-    // Told of every message DispatchMessageW is about to hand to a window procedure (the key
-    // state that GetKeyState reports travels with input messages).
-    void (*dispatching)(const MSG &msg) = nullptr;
+// Where a window paints: its image and where its client origin lies in that image. A null
+// surface: painting reaches nothing.
+struct PaintTarget {
+    SDL_Surface *surface = nullptr;
+    POINT clientOrigin = {};
 };
 
-// Set once by the backend at start-up, before windows are created.
+struct ScreenHooks {
+    // After the record exists and before WM_CREATE.
+    void (*windowCreated)(WindowRecord &record);
+    // After WM_DESTROY and WM_NCDESTROY (or when the thread that owned it ended), before the
+    // record is freed.
+    void (*windowDestroyed)(WindowRecord &record);
+    // After style (visible, enabled), text or rectangle changed.
+    void (*windowChanged)(WindowRecord &record);
+    // The client area of a window in its own window coordinates (left and top are the widths of
+    // the frame and caption), from its window rectangle and styles.
+    void (*clientArea)(const WindowRecord &record, RECT &client);
+    // The image a window paints into, made at its current size (with the windows lock held).
+    PaintTarget (*paintTarget)(WindowRecord &record);
+    // Something was drawn into a window's image, or its frame changed: show the images anew.
+    void (*imagesChanged)();
+    // The thread that owns the screen (0: none). Only its windows take the mouse capture.
+    DWORD (*screenThread)();
+    // The clipboard's text (empty when it holds none), and putting text there.
+    std::wstring (*clipboardText)();
+    void (*setClipboardText)(const std::wstring &text);
+    // Where text is being typed (client coordinates of the window), so that the input method
+    // opens its candidate window beside the caret. UI thread only.
+    void (*textInputArea)(HWND window, RECT area);
+};
+
+// The table of the backend in use; never has a null entry.
 extern ScreenHooks screenHooks;
+// Installs a backend's table, or the null backend again with nullScreenHooks().
+void installScreenHooks(const ScreenHooks &hooks);
+ScreenHooks nullScreenHooks();
 
 } // namespace platform

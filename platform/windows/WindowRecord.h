@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/messages.h"
+#include "platform/windows/ScrollState.h"
 
 namespace platform {
 
@@ -44,6 +45,8 @@ struct WindowRecord {
     bool updatePending = false;
     RECT updateRect = {};
     bool updateErase = false;
+
+    ScrollState vscroll; // WS_VSCROLL: the window's own scroll bar
 
     void *screen = nullptr; // the display backend's data for this window, if any
     // Frees screen when the record goes without the backend having taken it back.

@@ -5,15 +5,13 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "platform/controls/Controls.h"
+#include "platform/controls/ControlClasses.h"
 #include "platform/kernel.h"
 #include "platform/windows/ScreenHooks.h"
 #include "platform/windows/ThreadQueueInternal.h"
 #include "platform/windows/WindowRecord.h"
 
 namespace platform {
-
-ScreenHooks screenHooks;
 
 namespace {
 
@@ -58,7 +56,7 @@ ATOM addClass(WindowClass cls) {
         return 0;
     }
     if (findClass(cls.name.c_str()) != nullptr) {
-        SetLastError(1410); // class already exists
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
     registry().classes.push_back(std::move(cls));
@@ -133,11 +131,8 @@ bool isShownOnScreen(const WindowRecord *record) {
 }
 
 RECT clientAreaOf(const WindowRecord &record) {
-    RECT client = {0, 0, record.rect.right - record.rect.left,
-                   record.rect.bottom - record.rect.top};
-    if (screenHooks.clientArea != nullptr) {
-        screenHooks.clientArea(record, client);
-    }
+    RECT client = {};
+    screenHooks.clientArea(record, client);
     return client;
 }
 
@@ -170,9 +165,7 @@ void forgetThreadWindows(DWORD threadId) {
     // Children first, so that every erase finds its parent still alive.
     std::reverse(owned.begin(), owned.end());
     for (WindowRecord *record : owned) {
-        if (screenHooks.windowDestroyed != nullptr) {
-            screenHooks.windowDestroyed(*record);
-        }
+        screenHooks.windowDestroyed(*record);
         eraseRecord(record);
     }
 }
@@ -210,7 +203,7 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
             return TRUE;
         }
     }
-    SetLastError(1411); // class does not exist
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
 }
 
@@ -226,7 +219,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         const WindowClass *cls = className != nullptr ? findClass(className) : nullptr;
         if (cls == nullptr) {
             delete record;
-            SetLastError(1407); // cannot find window class
+            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return nullptr;
         }
         WindowRecord *parentRecord = nullptr;
@@ -241,7 +234,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         }
         if ((style & WS_CHILD) != 0 && parentRecord == nullptr) {
             delete record;
-            SetLastError(1406); // cannot create a top-level child window
+            SetLastError(ERROR_TLW_WITH_WSCHILD);
             return nullptr;
         }
         record->cls = *cls;
@@ -274,7 +267,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     }
     currentQueue();
     HWND hwnd = toHandle(record);
-    if (screenHooks.windowCreated != nullptr) {
+    {
         WindowsLock lock;
         screenHooks.windowCreated(*record);
     }
@@ -353,9 +346,7 @@ BOOL DestroyWindow(HWND window) {
         WindowsLock lock;
         WindowRecord *record = lookupWindow(window);
         if (record != nullptr) {
-            if (screenHooks.windowDestroyed != nullptr) {
-                screenHooks.windowDestroyed(*record);
-            }
+            screenHooks.windowDestroyed(*record);
             eraseRecord(record);
         }
     }
@@ -461,9 +452,7 @@ LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (screenHooks.windowChanged != nullptr) {
-        screenHooks.windowChanged(*record);
-    }
+    screenHooks.windowChanged(*record);
     return previous;
 }
 

@@ -6,8 +6,11 @@
 
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/gdi/Brushes.h"
+#include "platform/input.h"
 #include "platform/windows/ScreenHooks.h"
 #include "platform/windows/WindowRecord.h"
+#include "platform/windows/WindowScrollBar.h"
 
 using namespace platform;
 
@@ -15,11 +18,7 @@ namespace {
 
 std::atomic<HWND> focusWindow{nullptr};
 
-void notifyChanged(WindowRecord *record) {
-    if (screenHooks.windowChanged != nullptr) {
-        screenHooks.windowChanged(*record);
-    }
-}
+void notifyChanged(WindowRecord *record) { screenHooks.windowChanged(*record); }
 
 WindowRecord *topOf(WindowRecord *record) {
     while (record != nullptr && record->parent != nullptr) {
@@ -53,14 +52,30 @@ bool changeStyle(HWND window, DWORD set, DWORD clear, DWORD &previous) {
     return true;
 }
 
+// Fills the client area with the class background; 0 when the class has none (or a hollow one).
+LRESULT eraseWithClassBackground(HWND window, HDC dc) {
+    HBRUSH background = nullptr;
+    {
+        WindowsLock lock;
+        WindowRecord *record = lookupWindow(window);
+        if (record == nullptr) {
+            return 0;
+        }
+        background = record->cls.background;
+    }
+    COLORREF colour = 0;
+    if (!brushColour(background, colour)) {
+        return 0;
+    }
+    RECT client = {};
+    GetClientRect(window, &client);
+    FillRect(dc, &client, background);
+    return 1;
+}
+
 } // namespace
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (screenHooks.defaultMessage != nullptr &&
-        screenHooks.defaultMessage(window, message, wParam, lParam, result)) {
-        return result;
-    }
     switch (message) {
     case WM_NCCREATE:
         return TRUE;
@@ -110,6 +125,20 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         WindowRecord *record = lookupWindow(window);
         return record != nullptr ? static_cast<LRESULT>(record->text.size()) : 0;
     }
+    case WM_ERASEBKGND:
+        return eraseWithClassBackground(window, reinterpret_cast<HDC>(wParam));
+    case WM_MOUSEWHEEL: {
+        // Unhandled wheel turns go to the parent, which may scroll.
+        HWND parent = GetParent(window);
+        return parent != nullptr ? SendMessageW(parent, message, wParam, lParam) : 0;
+    }
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONUP:
+        windowScrollBarMessage(window, message, wParam, lParam);
+        return 0;
     default:
         return 0;
     }

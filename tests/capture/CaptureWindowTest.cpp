@@ -10,7 +10,7 @@
 #include "capture/ChunkQueues.h"
 #include "platform/wavein/WaveInDevice.h"
 #include "platform/win32.h"
-#include "tests/platform/wavein_support.h"
+#include "tests/platform/WaveInSupport.h"
 
 using namespace testing_support;
 

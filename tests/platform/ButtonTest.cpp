@@ -92,9 +92,11 @@ TEST_F(Buttons, CheckBoxTogglesAndPushButtonsClickOnlyWhenReleasedInside) {
     EXPECT_TRUE(windows.taken(WM_COMMAND).empty());
     EXPECT_GT(before, 0);
     int dark = 0;
-    for (int y = 4; y < 26; ++y)
-        for (int x = 4; x < 76; ++x)
+    for (int y = 4; y < 26; ++y) {
+        for (int x = 4; x < 76; ++x) {
             dark += ui.pixel(push, x, y) == RGB(0, 0, 0);
+        }
+    }
     EXPECT_EQ(dark, 0) << "disabled text is grey, not black";
 }
 

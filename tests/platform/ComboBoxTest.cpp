@@ -14,8 +14,9 @@ protected:
         combo = windows.createChild(main, L"combobox", L"", CBS_DROPDOWNLIST, 80, 100, 50, 200, 77);
         ui.runOnUi([&] {
             for (const wchar_t *item : {L"-2", L"-1", L" 0", L" 1", L" 2", L" 3", L" 4", L" 5",
-                                        L" 6", L" 7", L" 8", L" 9"})
+                                        L" 6", L" 7", L" 8", L" 9"}) {
                 SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+            }
             SendMessageW(combo, CB_SETCURSEL, 3, 0);
         });
         closedHeight = ui.call([&] {
@@ -32,8 +33,9 @@ protected:
     }
     int selectionChanges() {
         int n = 0;
-        for (const Recorded &r : windows.taken(WM_COMMAND))
+        for (const Recorded &r : windows.taken(WM_COMMAND)) {
             n += r.wParam == MAKEWPARAM(77, CBN_SELCHANGE);
+        }
         return n;
     }
     ScreenHarness ui;
@@ -117,8 +119,9 @@ TEST_F(ComboBoxes, ArrowKeysChangeTheSelectionWithinTheItems) {
 TEST_F(ComboBoxes, NearTheBottomOfTheWindowTheListOpensUpwards) {
     HWND low = windows.createChild(main, L"COMBOBOX", L"", CBS_DROPDOWNLIST, 80, 448, 50, 200, 78);
     ui.runOnUi([&] {
-        for (const wchar_t *item : {L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h"})
+        for (const wchar_t *item : {L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"h"}) {
             SendMessageW(low, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        }
     });
     ui.click(low, 10, 5);
     HWND list = dropDownOf(ui, low);

@@ -12,8 +12,9 @@ namespace {
 std::vector<WPARAM> commands;
 
 LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND)
+    if (message == WM_COMMAND) {
         commands.push_back(wParam);
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -48,8 +49,9 @@ TEST(ControlsHeadless, ButtonsEditsAndCombosWorkWithoutAScreen) {
     SendMessageW(edit, EM_LIMITTEXT, 4, 0);
     SetWindowTextW(edit, L"ab");
     SendMessageW(edit, EM_SETSEL, 2, 2);
-    for (wchar_t c : std::wstring(L"cdef"))
+    for (wchar_t c : std::wstring(L"cdef")) {
         SendMessageW(edit, WM_CHAR, c, 1);
+    }
     wchar_t text[16] = {};
     GetWindowTextW(edit, text, 16);
     EXPECT_STREQ(text, L"abcd");

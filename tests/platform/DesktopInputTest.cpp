@@ -17,8 +17,9 @@ protected:
         main = windows.createTop(L"Pellory - Tindle Ver.1.0.0.2", 300, 200, WS_CAPTION | WS_SYSMENU,
                                  WS_EX_ACCEPTFILES);
         windows.onMessage([this](HWND window, UINT message, WPARAM wParam, LPARAM) {
-            if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR)
+            if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) {
                 keys.emplace_back(message, wParam);
+            }
             if (window == main && message == showBoxMessage) {
                 MessageBoxW(main, L"フォルダを選択してください", L"Pellory - Tindle",
                             MB_OK | MB_TOPMOST);
@@ -81,8 +82,9 @@ TEST_F(DesktopInputThreaded, EveryKeyComesDownAndUpWithItsVirtualKeyAndItsCharac
         ui.runOnUi([&] { keys.clear(); });
         ui.key(c.key, c.modifiers, c.text);
         std::vector<std::pair<UINT, WPARAM>> expected = {{WM_KEYDOWN, c.virtualKey}};
-        if (c.character)
+        if (c.character) {
             expected.emplace_back(WM_CHAR, c.character);
+        }
         expected.emplace_back(WM_KEYUP, c.virtualKey);
         EXPECT_EQ(ui.call([&] { return keys; }), expected) << SDL_GetKeyName(c.key);
     }
@@ -92,9 +94,10 @@ TEST_F(DesktopInputThreaded, AnEditIgnoresEnterTabAndEscapeAndDeletesOneCharacte
     HWND edit = windows.createChild(main, L"EDIT", L"", ES_AUTOHSCROLL, 10, 10, 200, 24, 11000,
                                     WS_EX_CLIENTEDGE);
     ui.click(edit, 5, 5);
-    for (const char *typed : {"p", "r", "-", "0", "1", "_", ".", "x"})
+    for (const char *typed : {"p", "r", "-", "0", "1", "_", ".", "x"}) {
         ui.key(SDL_GetKeyFromName(typed[0] == '_' ? "-" : typed),
                typed[0] == '_' ? KMOD_LSHIFT : KMOD_NONE, typed);
+    }
     EXPECT_EQ(text(edit), L"pr-01_.x");
     ui.key(SDLK_RETURN);
     ui.key(SDLK_TAB);

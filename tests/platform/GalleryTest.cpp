@@ -14,8 +14,9 @@ HWND makeChild(HWND parent, const wchar_t *cls, const wchar_t *text, DWORD style
     HWND child =
         CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
-    if (font)
+    if (font) {
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
     return child;
 }
 
@@ -54,8 +55,9 @@ TEST(ScreenGallery, EveryControlWorksAndTheWindowLooksLikeAClassicDesktopWindow)
         HPEN orangePen = CreatePen(PS_SOLID, 1, RGB(255, 128, 0));
         oldPen = SelectObject(dc, orangePen);
         MoveToEx(dc, 341, 448, nullptr);
-        for (int i = 1; i < 128; ++i)
+        for (int i = 1; i < 128; ++i) {
             LineTo(dc, 341 + i, 448 - i);
+        }
         SelectObject(dc, oldPen);
         TextOutW(dc, 335, 455, L"0", 1);
         TextOutW(dc, 430, 457, L"入力", 2);
@@ -93,8 +95,9 @@ TEST(ScreenGallery, EveryControlWorksAndTheWindowLooksLikeAClassicDesktopWindow)
         makeChild(main, L"static", L"Quority", SS_CENTER, 10, 450, 70, 20, 0, font);
         combo = makeChild(main, L"COMBOBOX", L"", CBS_DROPDOWNLIST, 80, 448, 50, 200, 0, font);
         for (const wchar_t *item :
-             {L"-2", L"-1", L" 0", L" 1", L" 2", L" 3", L" 4", L" 5", L" 6", L" 7", L" 8", L" 9"})
+             {L"-2", L"-1", L" 0", L" 1", L" 2", L" 3", L" 4", L" 5", L" 6", L" 7", L" 8", L" 9"}) {
             SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        }
         SendMessageW(combo, CB_SETCURSEL, 3, 0);
         loop =
             makeChild(main, L"BUTTON", L"ループ録音", BS_AUTOCHECKBOX, 180, 448, 120, 20, 0, font);
@@ -116,8 +119,9 @@ TEST(ScreenGallery, EveryControlWorksAndTheWindowLooksLikeAClassicDesktopWindow)
             SendMessageW(t, EM_LIMITTEXT, 20, 0);
             HWND saved = makeChild(list, L"BUTTON", L"", WS_DISABLED | WS_TABSTOP | BS_AUTOCHECKBOX,
                                    330, y, 20, 24, 13000 + r, nullptr, WS_EX_CLIENTEDGE);
-            if (r == 0)
+            if (r == 0) {
                 SendMessageW(saved, BM_SETCHECK, BST_CHECKED, 0);
+            }
             makeChild(list, L"BUTTON", L"ins", r < 3 ? 0 : WS_DISABLED, 350, y, 30, 24, 14000 + r,
                       font, WS_EX_CLIENTEDGE);
             makeChild(list, L"BUTTON", L"del", r < 3 ? 0 : WS_DISABLED, 380, y, 30, 24, 15000 + r,

@@ -20,8 +20,9 @@ protected:
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 192, 192, 192));
     }
     void TearDown() override {
-        if (dc)
+        if (dc) {
             deleteDeviceContext(dc);
+        }
         SDL_FreeSurface(surface);
     }
     HDC open(POINT origin = {0, 0}, RECT clip = {0, 0, 1000, 1000}) {
@@ -35,9 +36,11 @@ protected:
     // Counts pixels of the colour in [left, right) x [top, bottom).
     int count(COLORREF colour, RECT r) const {
         int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
                 n += at(x, y) == colour;
+            }
+        }
         return n;
     }
     SDL_Surface *surface = nullptr;
@@ -140,15 +143,17 @@ TEST_F(GdiSurface, EverythingIsClippedAndMovedByTheOrigin) {
     SetBkMode(hdc, TRANSPARENT);
     TextOutW(hdc, -15, 0, L"明朝明朝明朝", 6);
     int changed = 0;
-    for (int y = 0; y < 80; ++y)
+    for (int y = 0; y < 80; ++y) {
         for (int x = 0; x < 120; ++x) {
             bool inside = x >= 25 && x < 45 && y >= 15 && y < 25;
             COLORREF c = at(x, y);
-            if (!inside)
+            if (!inside) {
                 EXPECT_EQ(c, grey) << x << "," << y;
-            else
+            } else {
                 changed += c != RGB(255, 255, 255);
+            }
         }
+    }
     EXPECT_GT(changed, 10);
     SelectObject(hdc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);

@@ -16,8 +16,9 @@ protected:
         main = windows.createTop(L"Pellory - Tindle Ver.1.0.0.2", 500, 560);
         rec = windows.createChild(main, L"BUTTON", L"Rec", BS_PUSHBUTTON, 10, 260, 80, 30, 40001);
         windows.onMessage([this](HWND window, UINT message, WPARAM wParam, LPARAM) {
-            if (window == main && message == WM_TIMER && ++ticks == 3)
+            if (window == main && message == WM_TIMER && ++ticks == 3) {
                 ticked.set_value();
+            }
             if (window == main && message == WM_COMMAND && wParam == 40001) {
                 ++boxesShown;
                 SetTimer(main, 1, 10, nullptr);

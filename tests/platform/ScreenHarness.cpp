@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/gdi/Fonts.h"
+#include "platform/kernel/Utf8.h"
 #include "platform/sdl/ScreenWindow.h"
 
 namespace {
@@ -62,8 +63,9 @@ void ScreenHarness::uiMain() {
     MSG msg;
     for (;;) {
         if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
-            if (stopping)
+            if (stopping) {
                 break;
+            }
             ++quits;
             quitCode = static_cast<int>(msg.wParam);
             continue;
@@ -76,8 +78,9 @@ void ScreenHarness::uiMain() {
 
 ScreenHarness::~ScreenHarness() {
     stopping = true;
-    if (ready)
+    if (ready) {
         PostThreadMessageW(threadId, WM_QUIT, 0, 0);
+    }
     ui.join();
 }
 
@@ -106,8 +109,9 @@ Uint32 ScreenHarness::target(HWND window, int &x, int &y) {
         POINT p = {x, y};
         platform::WindowsLock lock;
         platform::WindowRecord *record = platform::lookupWindow(window);
-        if (!record)
+        if (!record) {
             return;
+        }
         POINT origin = platform::clientOriginInTop(*record);
         x = p.x + origin.x;
         y = p.y + origin.y;
@@ -122,8 +126,9 @@ Uint32 ScreenHarness::target(HWND window, int &x, int &y) {
 void ScreenHarness::push(SDL_Event event, bool wait) {
     event.common.timestamp = SDL_GetTicks();
     SDL_PushEvent(&event);
-    if (wait)
+    if (wait) {
         sync();
+    }
 }
 
 void ScreenHarness::mouseButton(HWND window, int x, int y, Uint8 button, bool down) {
@@ -253,23 +258,26 @@ bool ScreenHarness::snapshot(HWND window, const std::string &pngPath) {
 int ScreenHarness::countOtherThan(HWND window, RECT area, COLORREF colour) {
     return call([&] {
         SDL_Surface *image = platform::composeImage(window);
-        if (!image)
+        if (!image) {
             return -1;
+        }
         POINT origin;
         {
             platform::WindowsLock lock;
             origin = platform::clientOriginInTop(*platform::lookupWindow(window));
         }
         int count = 0;
-        for (int y = area.top; y < area.bottom; ++y)
+        for (int y = area.top; y < area.bottom; ++y) {
             for (int x = area.left; x < area.right; ++x) {
                 int px = x + origin.x, py = y + origin.y;
-                if (px < 0 || py < 0 || px >= image->w || py >= image->h)
+                if (px < 0 || py < 0 || px >= image->w || py >= image->h) {
                     continue;
+                }
                 auto *row = static_cast<Uint8 *>(image->pixels) + py * image->pitch;
                 count +=
                     platform::unmapColour(image, reinterpret_cast<Uint32 *>(row)[px]) != colour;
             }
+        }
         SDL_FreeSurface(image);
         return count;
     });
@@ -279,8 +287,9 @@ COLORREF ScreenHarness::pixel(HWND window, int x, int y) {
     return call([&] {
         SDL_Surface *image = platform::composeImage(window);
         COLORREF colour = CLR_INVALID;
-        if (!image)
+        if (!image) {
             return colour;
+        }
         POINT origin;
         {
             platform::WindowsLock lock;

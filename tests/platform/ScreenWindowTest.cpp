@@ -79,9 +79,11 @@ TEST_F(ScreenWindowsThreaded, WindowsOfOtherThreadsAndMessageOnlyWindowsNeverRea
     int sdlWindows = ui.call([] {
         int count = 0;
         platform::WindowsLock lock;
-        for (platform::WindowRecord *r : platform::allWindows())
-            if (r->screen && static_cast<platform::ScreenWindow *>(r->screen)->sdl)
+        for (platform::WindowRecord *r : platform::allWindows()) {
+            if (r->screen && static_cast<platform::ScreenWindow *>(r->screen)->sdl) {
                 ++count;
+            }
+        }
         return count;
     });
     EXPECT_EQ(sdlWindows, 0);
@@ -261,14 +263,16 @@ TEST(ScreenStart, WithoutADisplayTheScreenSaysWhyInOneLine) {
     std::thread ui([&] {
         opened = platform::initScreen();
         why = platform::screenError();
-        if (opened)
+        if (opened) {
             platform::shutdownScreen();
+        }
     });
     ui.join();
-    if (saved)
+    if (saved) {
         setenv("SDL_VIDEODRIVER", previous.c_str(), 1);
-    else
+    } else {
         unsetenv("SDL_VIDEODRIVER");
+    }
     EXPECT_FALSE(opened);
     EXPECT_FALSE(why.empty());
     EXPECT_EQ(why.find('\n'), std::string::npos);

@@ -131,8 +131,9 @@ TEST_F(ScrollBars, WindowScrollBarSendsVerticalRequestsToTheWindowItself) {
 
     // Disabled arrows: nothing happens, and the arrows are drawn grey.
     ui.runOnUi([&] { EnableScrollBar(list, SB_VERT, ESB_DISABLE_BOTH); });
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         ui.click(list, 428, c.y, c.button);
+    }
     EXPECT_TRUE(requests(WM_VSCROLL, list, 0).empty());
     // Inside the upper arrow's edge: a black glyph when enabled, none when disabled.
     EXPECT_EQ(ui.countOtherThan(list, RECT{422, 2, 434, 14}, RGB(0, 0, 0)), 12 * 12);

@@ -34,15 +34,18 @@ bool recordable(UINT message) {
 }
 
 LRESULT CALLBACK testProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (recordable(message))
+    if (recordable(message)) {
         recorded.push_back(Recorded{window, message, wParam, lParam});
-    if (hook && hook(window, message, wParam, lParam))
+    }
+    if (hook && hook(window, message, wParam, lParam)) {
         return 0;
+    }
     switch (message) {
     case WM_PAINT: {
         auto found = painters.find(window);
-        if (found == painters.end())
+        if (found == painters.end()) {
             break;
+        }
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
         found->second(window, dc, ps);
@@ -135,9 +138,11 @@ void TestWindows::onMessage(std::function<bool(HWND, UINT, WPARAM, LPARAM)> hand
 std::vector<Recorded> TestWindows::taken(UINT message) {
     return ui.call([&] {
         std::vector<Recorded> found;
-        for (const Recorded &r : recorded)
-            if (r.message == message)
+        for (const Recorded &r : recorded) {
+            if (r.message == message) {
                 found.push_back(r);
+            }
+        }
         return found;
     });
 }

@@ -249,8 +249,9 @@ TEST_F(ListWindowTest, ScrollingClearsTheSelection) {
 TEST_F(ListWindowTest, DroppedFilesGoUnchangedToTheMainWindow) {
     std::vector<Recorded> seen;
     windows.onMessage([&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message != WM_DROPFILES)
+        if (message != WM_DROPFILES) {
             return false;
+        }
         seen.push_back(Recorded{window, message, wParam, lParam});
         return true;
     });

@@ -9,7 +9,7 @@
 
 #include "tests/convert/WavFixture.h"
 #include "tests/encode/PipelineTestSupport.h"
-#include "tests/platform/wavein_support.h"
+#include "tests/platform/WaveInSupport.h"
 #include "tests/ui/MainWindowFixture.h"
 
 class MainWindowRunTest : public MainWindowTest {

@@ -2,7 +2,9 @@
 // into scroll requests. Shared by the scroll bar control and the scroll bars of windows.
 #pragma once
 
-#include "platform/controls/ControlCommon.h"
+#include "platform/controls/ClassicDrawing.h"
+#include "platform/win32.h"
+#include "platform/windows/ScrollState.h"
 
 namespace platform {
 

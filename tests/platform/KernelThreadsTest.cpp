@@ -2,7 +2,7 @@
 #include <atomic>
 #include <set>
 
-#include "tests/platform/kernel_test_support.h"
+#include "tests/platform/KernelTestSupport.h"
 
 namespace {
 

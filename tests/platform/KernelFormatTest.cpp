@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/kernel_test_support.h"
+#include "tests/platform/KernelTestSupport.h"
 
 namespace {
 

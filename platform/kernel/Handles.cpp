@@ -1,5 +1,5 @@
 // The registry of live handles and CloseHandle.
-#include "platform/kernel/handles.h"
+#include "platform/kernel/Handles.h"
 
 #include <mutex>
 #include <unordered_map>

@@ -16,7 +16,7 @@
 #include <utf8proc.h>
 
 #include "platform/kernel.h"
-#include "platform/kernel/utf8.h"
+#include "platform/kernel/Utf8.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-// UTF-8 coding, and the conversion of wide paths to the file system's bytes and back.
+// UTF-8 coding of wide text, and the conversion of wide paths to the file system's bytes and back.
 //
 // File names on this system are bytes, mostly UTF-8. A name that is not valid UTF-8 still has to
 // survive a trip through a wide string (a folder listing followed by an open), so each byte of an
 // ill-formed part becomes a lone low surrogate U+DC80..U+DCFF, which no valid UTF-8 can produce,
 // and turns back into the same byte on the way out.
-#include "platform/kernel/utf8.h"
+#include "platform/kernel/Utf8.h"
 
 #include "platform/kernel.h"
 
@@ -83,6 +83,36 @@ long decodeUtf8(const unsigned char *bytes, size_t length, size_t &pos) {
 
 namespace platform {
 
+namespace {
+constexpr char32_t replacementCharacter = 0xFFFD;
+}
+
+std::string toUtf8(const wchar_t *text, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        auto cp = static_cast<char32_t>(text[i]);
+        kernel::appendUtf8(out, kernel::isScalarValue(cp) ? cp : replacementCharacter);
+    }
+    return out;
+}
+
+std::wstring fromUtf8(const char *text) {
+    std::wstring out;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    size_t length = std::char_traits<char>::length(text);
+    size_t pos = 0;
+    while (pos < length) {
+        size_t start = pos;
+        long cp = kernel::decodeUtf8(bytes, length, pos);
+        if (cp >= 0) {
+            out.push_back(static_cast<wchar_t>(cp));
+        } else {
+            out.append(pos - start, static_cast<wchar_t>(replacementCharacter));
+        }
+    }
+    return out;
+}
+
 std::string nativePath(const wchar_t *path) {
     std::string out;
     if (path == nullptr) {
@@ -95,7 +125,7 @@ std::string nativePath(const wchar_t *path) {
         } else if (kernel::isScalarValue(cp)) {
             kernel::appendUtf8(out, cp);
         } else {
-            kernel::appendUtf8(out, 0xFFFD);
+            kernel::appendUtf8(out, replacementCharacter);
         }
     }
     return out;

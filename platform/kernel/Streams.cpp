@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <unistd.h>
 
-#include "platform/kernel/file_system.h"
+#include "platform/kernel/FileSystem.h"
 
 namespace {
 

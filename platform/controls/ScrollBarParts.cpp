@@ -1,6 +1,6 @@
 // Scroll bars: two arrow buttons, a track with page areas on either side of a square thumb.
 
-#include "platform/controls/ScrollBars.h"
+#include "platform/controls/ScrollBarParts.h"
 
 #include <algorithm>
 
@@ -54,16 +54,21 @@ ScrollGeometry scrollGeometry(RECT bar, bool vertical, const ScrollState &state,
 }
 
 int scrollHit(const ScrollGeometry &g, POINT p) {
-    if (inside(g.lowArrow, p))
+    if (inside(g.lowArrow, p)) {
         return partLowArrow;
-    if (inside(g.highArrow, p))
+    }
+    if (inside(g.highArrow, p)) {
         return partHighArrow;
-    if (!inside(g.track, p))
+    }
+    if (!inside(g.track, p)) {
         return partNone;
-    if (!g.hasThumb)
+    }
+    if (!g.hasThumb) {
         return partNone;
-    if (inside(g.thumb, p))
+    }
+    if (inside(g.thumb, p)) {
         return partThumb;
+    }
     int along = g.vertical ? p.y : p.x;
     int thumbStart = g.vertical ? g.thumb.top : g.thumb.left;
     return along < thumbStart ? partLowPage : partHighPage;
@@ -74,8 +79,9 @@ int positionForThumb(const ScrollGeometry &g, const ScrollState &state, int edge
     int trackLength = g.vertical ? g.track.bottom - g.track.top : g.track.right - g.track.left;
     int thumb = g.vertical ? g.thumb.bottom - g.thumb.top : g.thumb.right - g.thumb.left;
     int travel = trackLength - thumb;
-    if (travel <= 0 || state.max <= state.min)
+    if (travel <= 0 || state.max <= state.min) {
         return state.min;
+    }
     int offset = std::clamp(edge - trackStart, 0, travel);
     long long range = state.max - state.min;
     return state.min + static_cast<int>((offset * range + travel / 2) / travel);
@@ -85,18 +91,21 @@ void drawScrollBar(HDC dc, const ScrollGeometry &g, const ScrollState &state, in
                    bool enabled) {
     bool live = enabled && active(state);
     // The track: the classic checker of face and highlight, darker where a page area is held.
-    for (int y = g.track.top; y < g.track.bottom; ++y)
-        for (int x = g.track.left; x < g.track.right; ++x)
+    for (int y = g.track.top; y < g.track.bottom; ++y) {
+        for (int x = g.track.left; x < g.track.right; ++x) {
             SetPixel(dc, x, y,
                      ((x + y) & 1) ? GetSysColor(COLOR_BTNHIGHLIGHT) : GetSysColor(COLOR_BTNFACE));
+        }
+    }
     if (g.hasThumb && (pressed == partLowPage || pressed == partHighPage)) {
         RECT held = g.track;
-        if (g.vertical)
+        if (g.vertical) {
             (pressed == partLowPage ? held.bottom : held.top) =
                 pressed == partLowPage ? g.thumb.top : g.thumb.bottom;
-        else
+        } else {
             (pressed == partLowPage ? held.right : held.left) =
                 pressed == partLowPage ? g.thumb.left : g.thumb.right;
+        }
         fillSolid(dc, held, GetSysColor(COLOR_3DDKSHADOW));
     }
     const RECT *arrows[2] = {&g.lowArrow, &g.highArrow};
@@ -104,13 +113,15 @@ void drawScrollBar(HDC dc, const ScrollGeometry &g, const ScrollState &state, in
         RECT r = *arrows[i];
         bool down = pressed == (i == 0 ? partLowArrow : partHighArrow);
         fillSolid(dc, r, GetSysColor(COLOR_BTNFACE));
-        if (down)
+        if (down) {
             FrameRect(dc, &r, GetSysColorBrush(COLOR_BTNSHADOW));
-        else
+        } else {
             raisedEdge(dc, r);
+        }
         COLORREF glyph = live ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
-        if (!live)
+        if (!live) {
             arrowGlyph(dc, r, g.vertical, i == 0, GetSysColor(COLOR_BTNHIGHLIGHT), 1);
+        }
         arrowGlyph(dc, r, g.vertical, i == 0, glyph, down ? 1 : 0);
     }
     if (g.hasThumb) {
@@ -126,11 +137,13 @@ void sendScroll(HWND target, HWND source, bool vertical, int request, int pos) {
 
 bool scrollPress(ScrollTrack &t, const ScrollGeometry &g, const ScrollState &state, POINT p,
                  HWND target, HWND source, ScrollSink sink) {
-    if (!active(state))
+    if (!active(state)) {
         return false;
+    }
     int part = scrollHit(g, p);
-    if (part == partNone)
+    if (part == partNone) {
         return false;
+    }
     t = ScrollTrack{};
     t.pressed = part;
     switch (part) {
@@ -159,38 +172,44 @@ bool scrollPress(ScrollTrack &t, const ScrollGeometry &g, const ScrollState &sta
 
 void scrollDrag(ScrollTrack &t, const ScrollGeometry &g, const ScrollState &state, POINT p,
                 HWND target, HWND source, ScrollSink sink) {
-    if (!t.dragging)
+    if (!t.dragging) {
         return;
+    }
     int edge = (g.vertical ? p.y : p.x) - t.grab;
     int pos = positionForThumb(g, state, edge);
-    if (pos == t.thumbPos)
+    if (pos == t.thumbPos) {
         return;
+    }
     t.thumbPos = pos;
     sink(target, source, g.vertical, SB_THUMBTRACK, pos);
 }
 
 void scrollRelease(ScrollTrack &t, HWND target, HWND source, bool vertical, ScrollSink sink) {
-    if (t.pressed == partNone)
+    if (t.pressed == partNone) {
         return;
+    }
     bool dragged = t.dragging;
     int pos = t.thumbPos;
     t = ScrollTrack{};
-    if (dragged)
+    if (dragged) {
         sink(target, source, vertical, SB_THUMBPOSITION, pos);
+    }
     sink(target, source, vertical, SB_ENDSCROLL, 0);
 }
 
 void scrollRightPress(const ScrollGeometry &g, const ScrollState &state, POINT p, HWND target,
                       HWND source, ScrollSink sink) {
-    if (!active(state))
+    if (!active(state)) {
         return;
+    }
     int part = scrollHit(g, p);
-    if (part == partLowArrow)
+    if (part == partLowArrow) {
         sink(target, source, g.vertical, SB_TOP, 0);
-    else if (part == partHighArrow)
+    } else if (part == partHighArrow) {
         sink(target, source, g.vertical, SB_BOTTOM, 0);
-    else
+    } else {
         return;
+    }
     sink(target, source, g.vertical, SB_ENDSCROLL, 0);
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "tests/platform/kernel_test_support.h"
+#include "tests/platform/KernelTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/platform/wavein_support.h"
+#include "tests/platform/WaveInSupport.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Code-page conversions.
 #include <string>
 
-#include "tests/platform/kernel_test_support.h"
+#include "tests/platform/KernelTestSupport.h"
 
 namespace {
 

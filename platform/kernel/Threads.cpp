@@ -17,7 +17,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/kernel/handles.h"
+#include "platform/kernel/Handles.h"
 
 namespace {
 

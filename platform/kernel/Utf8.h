@@ -1,4 +1,5 @@
-// UTF-8 coding shared by the path helpers and the code-page conversions.
+// The layer's one UTF-8 codec: used by the path helpers, the code-page conversions, the text the
+// GDI hands to its font library and the text the display backend exchanges with the screen.
 #pragma once
 
 #include <cstddef>
@@ -18,3 +19,13 @@ void appendUtf8(std::string &out, char32_t cp);
 long decodeUtf8(const unsigned char *bytes, size_t length, size_t &pos);
 
 } // namespace platform::kernel
+
+namespace platform {
+
+// UTF-8 of wide text; characters that are no scalar value (lone surrogates) become U+FFFD.
+std::string toUtf8(const wchar_t *text, int count);
+// Wide text of NUL-terminated UTF-8; each byte of an ill-formed sequence becomes one U+FFFD.
+// File names use widePath instead, which keeps such bytes.
+std::wstring fromUtf8(const char *text);
+
+} // namespace platform

@@ -9,7 +9,7 @@
 
 #include "platform/wavein/WaveInDevice.h"
 #include "platform/win32.h"
-#include "tests/platform/wavein_support.h"
+#include "tests/platform/WaveInSupport.h"
 
 using namespace testing_support;
 

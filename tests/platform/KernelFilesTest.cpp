@@ -5,7 +5,7 @@
 #include <csignal>
 #include <vector>
 
-#include "tests/platform/kernel_test_support.h"
+#include "tests/platform/KernelTestSupport.h"
 
 namespace {
 

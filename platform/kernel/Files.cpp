@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/kernel/file_system.h"
-#include "platform/kernel/handles.h"
+#include "platform/kernel/FileSystem.h"
+#include "platform/kernel/Handles.h"
 
 namespace {
 

@@ -1,11 +1,18 @@
-// The scroll bar of a window with WS_VSCROLL: drawn by the layer beside the client area, pressed
-// through the non-client mouse messages that the default window procedure hands here, reporting
-// WM_VSCROLL to the window itself. Also the scroll bar calls for both kinds of scroll bar, and
-// the drawing of the layer's frames around client areas.
+// The scroll bar of a window with WS_VSCROLL: part of the window's frame, drawn by the layer beside
+// the client area, pressed through the non-client mouse messages that the default window
+// procedure hands here, reporting WM_VSCROLL to the window itself. Also the scroll bar calls for
+// both kinds of scroll bar, and the drawing of the layer's frames around client areas.
+
+#include "platform/windows/WindowScrollBar.h"
 
 #include <algorithm>
 
-#include "platform/controls/ScrollBars.h"
+#include "platform/controls/ClassicDrawing.h"
+#include "platform/controls/ScrollBarParts.h"
+#include "platform/input.h"
+#include "platform/windows/FrameGeometry.h"
+#include "platform/windows/InputState.h"
+#include "platform/windows/ScreenHooks.h"
 
 namespace platform {
 namespace {
@@ -15,10 +22,9 @@ ScrollTrack windowTrack;
 HWND trackedWindow = nullptr;
 
 ScrollGeometry windowGeometry(WindowRecord &record) {
-    ScreenWindow &data = screenData(record);
     int thumbPos = trackedWindow == toHandle(&record) && windowTrack.dragging ? windowTrack.thumbPos
-                                                                              : data.vscroll.pos;
-    return scrollGeometry(vscrollRectInSurface(record), true, data.vscroll, thumbPos);
+                                                                              : record.vscroll.pos;
+    return scrollGeometry(vscrollRectInSurface(record), true, record.vscroll, thumbPos);
 }
 
 // A screen point in the window's surface coordinates.
@@ -42,46 +48,51 @@ void sink(HWND target, HWND, bool, int request, int pos) {
 bool withState(HWND window, ScrollGeometry &g, ScrollState &state) {
     WindowsLock lock;
     WindowRecord *record = lookupWindow(window);
-    if (!record || !(record->style & WS_VSCROLL))
+    if (!record || !(record->style & WS_VSCROLL)) {
         return false;
+    }
     g = windowGeometry(*record);
-    state = screenData(*record).vscroll;
+    state = record->vscroll;
     return true;
 }
 
 } // namespace
 
-bool defaultNonClientMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+bool windowScrollBarMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ScrollGeometry g;
     ScrollState state;
     switch (message) {
     case WM_NCLBUTTONDOWN:
-        if (wParam != HTVSCROLL || !withState(window, g, state))
+        if (wParam != HTVSCROLL || !withState(window, g, state)) {
             return false;
+        }
         if (scrollPress(windowTrack, g, state, surfacePoint(window, lParam), window, nullptr,
                         sink)) {
             trackedWindow = window;
             setNonClientCapture(window);
         }
-        screenChanged();
+        screenHooks.imagesChanged();
         return true;
     case WM_NCMOUSEMOVE:
-        if (trackedWindow != window || !withState(window, g, state))
+        if (trackedWindow != window || !withState(window, g, state)) {
             return false;
+        }
         scrollDrag(windowTrack, g, state, surfacePoint(window, lParam), window, nullptr, sink);
-        screenChanged();
+        screenHooks.imagesChanged();
         return true;
     case WM_NCLBUTTONUP:
-        if (trackedWindow != window)
+        if (trackedWindow != window) {
             return false;
+        }
         ReleaseCapture();
         trackedWindow = nullptr;
         scrollRelease(windowTrack, window, nullptr, true, sink);
-        screenChanged();
+        screenHooks.imagesChanged();
         return true;
     case WM_NCRBUTTONDOWN:
-        if (wParam != HTVSCROLL || !withState(window, g, state))
+        if (wParam != HTVSCROLL || !withState(window, g, state)) {
             return false;
+        }
         scrollRightPress(g, state, surfacePoint(window, lParam), window, nullptr, sink);
         return true;
     default:
@@ -89,30 +100,30 @@ bool defaultNonClientMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     }
 }
 
-void drawNonClient(WindowRecord &record) {
-    ScreenWindow &data = screenData(record);
-    if (!data.surface || !isChild(record))
+void drawNonClient(WindowRecord &record, HDC hdc) {
+    if (!isChild(record)) {
         return;
+    }
     bool edge = (record.exStyle & WS_EX_CLIENTEDGE) != 0;
     bool border = (record.style & WS_BORDER) != 0;
-    if (!edge && !border && !(record.style & WS_VSCROLL))
+    if (!edge && !border && !(record.style & WS_VSCROLL)) {
         return;
-    DeviceContext *dc = createDeviceContext(data.surface, POINT{0, 0},
-                                            RECT{0, 0, data.surface->w, data.surface->h});
-    HDC hdc = toHdc(dc);
-    RECT all = {0, 0, data.surface->w, data.surface->h};
+    }
+    RECT all = {0, 0, record.rect.right - record.rect.left, record.rect.bottom - record.rect.top};
+    all.right = std::max<LONG>(all.right, 1);
+    all.bottom = std::max<LONG>(all.bottom, 1);
     if (edge) {
         sunkenEdge(hdc, all);
         all = RECT{all.left + 2, all.top + 2, all.right - 2, all.bottom - 2};
     }
-    if (border)
+    if (border) {
         FrameRect(hdc, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
     if (record.style & WS_VSCROLL) {
         bool tracked = trackedWindow == toHandle(&record);
-        drawScrollBar(hdc, windowGeometry(record), data.vscroll,
+        drawScrollBar(hdc, windowGeometry(record), record.vscroll,
                       tracked ? windowTrack.pressed : partNone, acceptsInput(record));
     }
-    deleteDeviceContext(dc);
 }
 
 } // namespace platform
@@ -123,9 +134,10 @@ namespace {
 
 // The state of a window's own scroll bar, under the windows lock.
 ScrollState *windowBar(WindowRecord *record, int bar) {
-    if (!record || bar != SB_VERT || !(record->style & WS_VSCROLL))
+    if (!record || bar != SB_VERT || !(record->style & WS_VSCROLL)) {
         return nullptr;
-    return &screenData(*record).vscroll;
+    }
+    return &record->vscroll;
 }
 
 int clampPos(const ScrollState &s, int pos) {
@@ -135,21 +147,24 @@ int clampPos(const ScrollState &s, int pos) {
 } // namespace
 
 int SetScrollPos(HWND window, int bar, int pos, BOOL redraw) {
-    if (bar == SB_CTL)
+    if (bar == SB_CTL) {
         return static_cast<int>(SendMessageW(window, SBM_SETPOS, static_cast<WPARAM>(pos), redraw));
+    }
     WindowsLock lock;
     ScrollState *s = windowBar(lookupWindow(window), bar);
-    if (!s)
+    if (!s) {
         return 0;
+    }
     int previous = s->pos;
     s->pos = clampPos(*s, pos);
-    screenChanged();
+    screenHooks.imagesChanged();
     return previous;
 }
 
 int GetScrollPos(HWND window, int bar) {
-    if (bar == SB_CTL)
+    if (bar == SB_CTL) {
         return static_cast<int>(SendMessageW(window, SBM_GETPOS, 0, 0));
+    }
     WindowsLock lock;
     ScrollState *s = windowBar(lookupWindow(window), bar);
     return s ? s->pos : 0;
@@ -162,12 +177,13 @@ BOOL SetScrollRange(HWND window, int bar, int min, int max, BOOL redraw) {
     }
     WindowsLock lock;
     ScrollState *s = windowBar(lookupWindow(window), bar);
-    if (!s)
+    if (!s) {
         return FALSE;
+    }
     s->min = min;
     s->max = max;
     s->pos = clampPos(*s, s->pos);
-    screenChanged();
+    screenHooks.imagesChanged();
     return TRUE;
 }
 
@@ -179,23 +195,28 @@ BOOL GetScrollRange(HWND window, int bar, int *min, int *max) {
     }
     WindowsLock lock;
     ScrollState *s = windowBar(lookupWindow(window), bar);
-    if (!s)
+    if (!s) {
         return FALSE;
-    if (min)
+    }
+    if (min) {
         *min = s->min;
-    if (max)
+    }
+    if (max) {
         *max = s->max;
+    }
     return TRUE;
 }
 
 BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows) {
-    if (bar == SB_CTL)
+    if (bar == SB_CTL) {
         return static_cast<BOOL>(SendMessageW(window, SBM_ENABLE_ARROWS, arrows, 0));
+    }
     WindowsLock lock;
     ScrollState *s = windowBar(lookupWindow(window), static_cast<int>(bar));
-    if (!s)
+    if (!s) {
         return FALSE;
+    }
     s->disabled = arrows == ESB_DISABLE_BOTH;
-    screenChanged();
+    screenHooks.imagesChanged();
     return TRUE;
 }

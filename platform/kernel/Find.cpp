@@ -16,8 +16,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "platform/kernel/file_system.h"
-#include "platform/kernel/handles.h"
+#include "platform/kernel/FileSystem.h"
+#include "platform/kernel/Handles.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
-// Window geometry as the screen sees it: frames around client areas, where a window's client
-// area lies in its surface and in its top-level window, hit testing, screen coordinates.
+// Window geometry: frames around client areas, where a window's client area lies in its image and
+// in its top-level window, hit testing, screen coordinates.
 
-#include "platform/sdl/ScreenWindow.h"
+#include "platform/windows/FrameGeometry.h"
+
+#include "platform/input.h"
 
 namespace platform {
 
@@ -9,12 +11,14 @@ Insets frameInsets(DWORD style, DWORD exStyle, bool child) {
     Insets in;
     int frame = 0;
     if (child) {
-        if (exStyle & WS_EX_CLIENTEDGE)
+        if (exStyle & WS_EX_CLIENTEDGE) {
             frame += 2;
-        if ((style & WS_CAPTION) == WS_DLGFRAME || (style & WS_CAPTION) == WS_CAPTION)
+        }
+        if ((style & WS_CAPTION) == WS_DLGFRAME || (style & WS_CAPTION) == WS_CAPTION) {
             frame += 3;
-        else if (style & WS_BORDER)
+        } else if (style & WS_BORDER) {
             frame += 1;
+        }
     } else {
         if ((style & WS_CAPTION) == WS_CAPTION) {
             frame = (style & WS_THICKFRAME) ? 4 : 3;
@@ -24,15 +28,17 @@ Insets frameInsets(DWORD style, DWORD exStyle, bool child) {
         } else if (style & WS_BORDER) {
             frame = 1;
         }
-        if (exStyle & WS_EX_CLIENTEDGE)
+        if (exStyle & WS_EX_CLIENTEDGE) {
             frame += 2;
+        }
     }
     in.left += frame;
     in.top += frame;
     in.right += frame;
     in.bottom += frame;
-    if (style & WS_VSCROLL)
+    if (style & WS_VSCROLL) {
         in.right += scrollBarWidth;
+    }
     return in;
 }
 
@@ -48,29 +54,33 @@ SIZE clientSize(const WindowRecord &record) {
 }
 
 POINT clientOriginInSurface(const WindowRecord &record) {
-    if (!isChild(record))
+    if (!isChild(record)) {
         return POINT{0, 0};
+    }
     Insets in = frameInsets(record);
     return POINT{in.left, in.top};
 }
 
 WindowRecord *topLevelOf(WindowRecord *record) {
-    while (record && record->parent)
+    while (record && record->parent) {
         record = record->parent;
+    }
     return record;
 }
 
 POINT clientOriginInTop(const WindowRecord &record) {
-    if (!isChild(record))
+    if (!isChild(record)) {
         return POINT{0, 0};
+    }
     POINT parent = clientOriginInTop(*record.parent);
     POINT inner = clientOriginInSurface(record);
     return POINT{parent.x + record.rect.left + inner.x, parent.y + record.rect.top + inner.y};
 }
 
 RECT vscrollRectInSurface(const WindowRecord &record) {
-    if (!(record.style & WS_VSCROLL) || !isChild(record))
+    if (!(record.style & WS_VSCROLL) || !isChild(record)) {
         return RECT{0, 0, 0, 0};
+    }
     Insets in = frameInsets(record);
     int edge = in.top; // the frame is as thick on every side
     LONG w = record.rect.right - record.rect.left;
@@ -79,9 +89,11 @@ RECT vscrollRectInSurface(const WindowRecord &record) {
 }
 
 bool acceptsInput(const WindowRecord &record) {
-    for (const WindowRecord *r = &record; r; r = r->parent)
-        if ((r->style & WS_DISABLED) || r->destroying)
+    for (const WindowRecord *r = &record; r; r = r->parent) {
+        if ((r->style & WS_DISABLED) || r->destroying) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -92,11 +104,13 @@ HitResult hitTest(WindowRecord &top, POINT point) {
         WindowRecord *next = nullptr;
         for (auto it = current->children.rbegin(); it != current->children.rend(); ++it) {
             WindowRecord *child = *it;
-            if (!(child->style & WS_VISIBLE) || child->destroying)
+            if (!(child->style & WS_VISIBLE) || child->destroying) {
                 continue;
+            }
             const RECT &r = child->rect;
-            if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom)
+            if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom) {
                 continue;
+            }
             POINT local = {p.x - r.left, p.y - r.top};
             POINT origin = clientOriginInSurface(*child);
             SIZE size = clientSize(*child);
@@ -112,8 +126,9 @@ HitResult hitTest(WindowRecord &top, POINT point) {
                          local.y < bar.bottom;
             return HitResult{child, inClient, onBar ? HTVSCROLL : HTBORDER};
         }
-        if (!next)
+        if (!next) {
             break;
+        }
         current = next;
     }
     return HitResult{current, p, HTCLIENT};
@@ -131,8 +146,9 @@ POINT screenOrigin(const WindowRecord &top) {
 bool convert(HWND window, LPPOINT point, int sign) {
     WindowsLock lock;
     WindowRecord *record = lookupWindow(window);
-    if (!record || !point)
+    if (!record || !point) {
         return false;
+    }
     POINT inTop = clientOriginInTop(*record);
     POINT screen = screenOrigin(*topLevelOf(record));
     point->x += sign * (inTop.x + screen.x);

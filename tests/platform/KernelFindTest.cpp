@@ -4,7 +4,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/platform/kernel_test_support.h"
+#include "tests/platform/KernelTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/kernel/file_system.h"
+#include "platform/kernel/FileSystem.h"
 
 namespace platform::kernel {
 
