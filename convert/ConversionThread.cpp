@@ -22,12 +22,15 @@ unsigned __stdcall ConversionThread(void *) {
         if (path == nullptr) {
             continue;
         }
-        ++conversionProgress.filesStarted;
-        reportFileStarted(path);
-        if (WavReader(path)) {
-            ++conversionProgress.filesRead;
+        // The rest of a batch that cannot be written is dropped, not left for the next one.
+        if (!conversionProgress.stopReading) {
+            ++conversionProgress.filesStarted;
+            reportFileStarted(path);
+            if (WavReader(path)) {
+                ++conversionProgress.filesRead;
+            }
+            reportFileFinished();
         }
-        reportFileFinished();
         delete[] path;
     }
 

@@ -23,6 +23,10 @@ struct ConversionProgress {
     // files, leaves the paths it has not taken on DropQueue and posts nothing. Cleared by whoever
     // starts the thread, before it starts.
     std::atomic<bool> stopRequested{false};
+    // Set by the UI thread when the programme cannot be written on: the thread stops reading
+    // between chunks and between files, frees the paths of its batch it has not taken and posts
+    // CMD_CONVERT_DONE as usual. Cleared, like stopRequested, before the thread starts.
+    std::atomic<bool> stopReading{false};
 };
 
 extern ConversionProgress conversionProgress;

@@ -22,7 +22,25 @@ void putChunks(std::vector<unsigned char> *out,
         putId(out, id);
         put32(out, static_cast<uint32_t>(body.size()));
         out->insert(out->end(), body.begin(), body.end());
+        if (body.size() % 2 != 0) {
+            out->push_back(0);
+        }
     }
+}
+
+constexpr int kExtensibleTag = 0xFFFE;
+constexpr uint32_t kExtensibleFmtSize = 40;
+constexpr uint32_t kExtensionSize = 22;
+
+// The extension of the extensible fmt chunk: valid bits, channel mask, sub-format.
+void putExtension(std::vector<unsigned char> *out, const WavSpec &spec) {
+    put16(out, kExtensionSize);
+    put16(out, static_cast<uint32_t>(spec.validBits));
+    put32(out, 0);
+    put32(out, spec.pcmSubFormat ? 1 : 3);
+    const unsigned char rest[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                    0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    out->insert(out->end(), rest, rest + sizeof rest);
 }
 
 } // namespace
@@ -44,7 +62,13 @@ std::vector<unsigned char> buildWav(const WavSpec &spec) {
     put32(&out, spec.rate * static_cast<uint32_t>(blockAlign));
     put16(&out, static_cast<uint32_t>(blockAlign));
     put16(&out, static_cast<uint32_t>(spec.bits));
+    if (spec.formatTag == kExtensibleTag && spec.fmtSize >= kExtensibleFmtSize) {
+        putExtension(&out, spec);
+    }
     out.resize(fmtStart + spec.fmtSize, 0);
+    if (spec.fmtSize % 2 != 0) {
+        out.push_back(0);
+    }
 
     putChunks(&out, spec.between);
     putId(&out, "data");
