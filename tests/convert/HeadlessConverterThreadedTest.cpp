@@ -139,6 +139,30 @@ TEST_F(HeadlessConverterThreaded, NothingReadExitsWithOne) {
     EXPECT_NE(errors_.find("cannot create the programme folder"), std::string::npos);
 }
 
+// A file whose data ends inside a stereo frame adds whole frames only: the file after it is
+// neither shifted into noise nor played with its channels swapped.
+TEST_F(HeadlessConverterThreaded, AStrayByteDoesNotShiftTheFilesAfterIt) {
+    WavSpec odd;
+    odd.data = pcmBytes(makeTone(8000, 2, 16000, 300.0));
+    odd.data.insert(odd.data.end(), {0x55, 0x66, 0x77});
+    writeWholeFile(scratch_.path("odd.wav"), buildWav(odd));
+    std::vector<int16_t> tone = makeTone(16000 * 2, 2, 16000, 440.0);
+    std::string next = writeWav("tone.wav", 16000, 2, tone);
+    std::string folder = scratch_.path("prog");
+
+    ASSERT_EQ(run({folder, scratch_.path("odd.wav"), next}), 0);
+    DecodedStream decoded = decodeOgg(readWholeFile(folder + sep() + "0.ogg"));
+    ASSERT_TRUE(decoded.ok);
+    ASSERT_EQ(decoded.frames(), 8000u + 32000u);
+    double difference = 0;
+    double level = 0;
+    for (size_t i = 0; i < tone.size(); i += 7) {
+        difference += std::abs(tone[i] - decoded.samples[2 * 8000 + i]);
+        level += std::abs(tone[i]);
+    }
+    EXPECT_LT(difference / level, 0.2);
+}
+
 // A run whose files are all refused leaves the programme already in the folder as it was.
 TEST_F(HeadlessConverterThreaded, RefusedFilesLeaveAnExistingProgrammeAlone) {
     std::string wav = writeWav("ok.wav", 8000, 1, makeTone(8000 * 12, 1, 8000, 300.0));
@@ -148,6 +172,8 @@ TEST_F(HeadlessConverterThreaded, RefusedFilesLeaveAnExistingProgrammeAlone) {
     ASSERT_EQ(index, "SAMPLES\t80000\r\nFILES\t2\r\nINIT\t0\r\n");
     std::string second = readWholeFile(folder + sep() + "1.ogg");
 
+    // A temporary file a killed run left goes at the start of the next run.
+    writeWholeFile(folder + sep() + "2.ogg.5f5f5f5f.tmp", {'t'});
     writeWholeFile(scratch_.path("bad.wav"), std::vector<unsigned char>(2000, 'x'));
     EXPECT_EQ(run({folder, scratch_.path("bad.wav")}), 1);
     EXPECT_EQ(readWholeFile(folder + sep() + "index.txt"), index);
