@@ -12,8 +12,12 @@ void put32(std::vector<unsigned char> *out, uint32_t value) {
     put16(out, value >> 16);
 }
 
+// Byte by byte: a range insert from the string makes GCC's optimiser see a copy into the empty
+// vector's first allocation and warn of an overflow that cannot happen.
 void putId(std::vector<unsigned char> *out, const std::string &id) {
-    out->insert(out->end(), id.begin(), id.begin() + 4);
+    for (size_t i = 0; i < 4; ++i) {
+        out->push_back(static_cast<unsigned char>(i < id.size() ? id[i] : ' '));
+    }
 }
 
 void putChunks(std::vector<unsigned char> *out,
