@@ -45,6 +45,7 @@ cmake --build build-fuzz --target tindle-wav-fuzz -j "$(nproc)"
 corpus=$(mktemp -d)
 trap 'rm -rf "$logs" "$corpus"' EXIT
 if ! ./build-fuzz/tindle-wav-fuzz -max_total_time=60 -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix=build-fuzz/ \
         "$corpus" tests/convert/fuzz-corpus >"$logs/fuzz.out" 2>&1; then
     tail -n 60 "$logs/fuzz.out"
     echo "fuzz: the WAV reader broke a rule (see above)" >&2
