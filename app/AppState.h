@@ -69,12 +69,6 @@ struct AppState {
     HWND qualityCombo = nullptr;
     HWND loopCheck = nullptr;
 
-    // Why the last segment file or index could not be written: one line for a terminal, and the
-    // file with the error code for the main window to put into words.
-    wchar_t lastWriteFailure[kPathCapacity] = {};
-    wchar_t lastWriteFailurePath[kPathCapacity] = {};
-    DWORD lastWriteFailureError = 0;
-
     AppState() : mainFontSpec(makeMainFontSpec()) {}
     AppState(const AppState &) = delete;
     AppState &operator=(const AppState &) = delete;

@@ -5,7 +5,10 @@
 #include "app/AppState.h"
 #include "convert/ConversionReport.h"
 #include "convert/ConversionThread.h"
+#include "capture/ChunkQueues.h"
+#include "encode/SegmentFiles.h"
 #include "encode/Segmenter.h"
+#include "encode/WriteFailures.h"
 
 namespace {
 
@@ -17,9 +20,7 @@ DWORD runStartTick = 0;
 int endedRuns = 0;
 
 void clearFailureRecords() {
-    appState.lastWriteFailure[0] = L'\0';
-    appState.lastWriteFailurePath[0] = L'\0';
-    appState.lastWriteFailureError = 0;
+    clearWriteFailures();
     clearConversionFiles();
 }
 
@@ -52,6 +53,8 @@ void beginRun(HWND window, RunKind kind) {
     appState.accumWritePos = appState.accumBuffer;
     appState.fileCounter = 0;
     clearFailureRecords();
+    startSegmenterRun();
+    removeLeftoverTemporaries(appState.programmeFolder);
     currentRun = kind;
     runStartTick = GetTickCount();
     SetTimer(window, kRunTimer, kRunTimerPeriodMs, nullptr);
@@ -59,8 +62,11 @@ void beginRun(HWND window, RunKind kind) {
 
 bool startConversion() {
     conversionProgress.stopRequested = false;
+    conversionProgress.stopReading = false;
+    conversionProgress.nextBatchPaths = static_cast<int>(DropQueue.count());
     uintptr_t thread = _beginthreadex(nullptr, 0, ConversionThread, nullptr, 0, nullptr);
     if (thread == 0) {
+        conversionProgress.nextBatchPaths = -1;
         return false;
     }
     appState.conversionThreadHandle = reinterpret_cast<HANDLE>(thread);
@@ -72,6 +78,11 @@ void runSegmenterStep(int final, int *firstPeak, int *secondPeak) {
     int modulus = 0;
     currentNumberingMode(&startLag, &modulus);
     Segmenter(firstPeak, secondPeak, final, startLag, modulus);
+    // A conversion that cannot write its programme stops reading; what it has queued is dropped.
+    if (segmenterHalted() && appState.conversionThreadHandle != nullptr) {
+        conversionProgress.stopReading = true;
+        PcmQueue.discardAll();
+    }
 }
 
 void endRun(HWND window) {

@@ -1,7 +1,8 @@
 // What one recording or conversion does to the shared state from its start to its end. The main
 // window and the headless converter both run their runs through these calls, on their UI thread.
 //
-//   beginRun            empty accumulation, file counter 0, failure records cleared, timer on
+//   beginRun            empty accumulation, file counter 0, failure records cleared, leftover
+//                       temporary files removed, timer on
 //   startConversion     the conversion thread for the paths on DropQueue
 //   endRun              the thread joined, the final segmenter step, the timer off
 //   abandonConversion   a closing window stops the thread and waits for it, bounded
@@ -20,15 +21,17 @@ enum class RunKind { none, recording, converting };
 // The run under way, or none.
 RunKind runUnderway();
 
-// Starts a run of the given kind on window: the accumulation starts empty, the file counter at
-// 0, the failure records are cleared and the timer starts.
+// Starts a run of the given kind on window, with programmeFolder already set: the accumulation
+// starts empty, the file counter at 0, the failure records are cleared, temporary files an
+// earlier run left in the programme folder are removed and the timer starts.
 void beginRun(HWND window, RunKind kind);
 
 // Starts the conversion thread for the paths on DropQueue and keeps its handle in
 // conversionThreadHandle. False when the thread cannot be started.
 bool startConversion();
 
-// One segmenter step in the numbering mode of the run (plain for conversions).
+// One segmenter step in the numbering mode of the run (plain for conversions). Once a conversion
+// has lost a segment, its thread is told to stop reading and PcmQueue is emptied.
 void runSegmenterStep(int final, int *firstPeak, int *secondPeak);
 
 // Ends the run: waits for a conversion thread that has finished its batch and closes its handle,

@@ -10,7 +10,8 @@
 //   CMD_STOP (sent)  stops the recording; the first buffer the device returns afterwards closes
 //                    it and is dropped. Does nothing while no device is open.
 //   CMD_CLOSE_CAPTURE (posted)  ends the thread: the window is destroyed (an open device is reset
-//                    and closed first) and captureWindow becomes null.
+//                    and closed first) and captureWindow becomes null. While a stop is in
+//                    progress it only closes the device: the window and the thread stay.
 //
 // When the device goes away during a recording, or refuses its buffers right after opening, the
 // capture window closes it and posts WM_CAPTURE_LOST to appState.mainWindow with the MMRESULT of

@@ -4,12 +4,7 @@ PcmQueueType PcmQueue;
 DropQueueType DropQueue;
 
 void PcmQueueType::discardAll() {
-    uint32_t n = count();
-    for (uint32_t i = 0; i < n; ++i) {
-        PcmChunk chunk = front();
-        pop();
-        delete[] chunk.data;
-    }
+    discardCounted([](PcmChunk chunk) { delete[] chunk.data; });
 }
 
 wchar_t *DropQueueType::take() {
@@ -19,8 +14,5 @@ wchar_t *DropQueueType::take() {
 }
 
 void DropQueueType::discardAll() {
-    uint32_t n = count();
-    for (uint32_t i = 0; i < n; ++i) {
-        delete[] take();
-    }
+    discardCounted([](wchar_t *path) { delete[] path; });
 }

@@ -43,6 +43,18 @@ public:
     // A snapshot of the element count, read without the lock.
     uint32_t count() const { return count_.load(); }
 
+    // Removes the elements counted at its start, one at a time, handing each to release (which
+    // may push); what is pushed meanwhile stays queued. Both queues' discardAll are this.
+    template <typename Release> void discardCounted(Release release) {
+        uint32_t n = count();
+        for (uint32_t i = 0; i < n; ++i) {
+            T item;
+            if (take(&item)) {
+                release(item);
+            }
+        }
+    }
+
 protected:
     // Removes the front element and copies it out in one step; false when the queue is empty.
     bool take(T *out) {

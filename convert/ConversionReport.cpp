@@ -23,6 +23,9 @@ private:
     ConversionFiles files_ = {};
 };
 
+// Every refusal of the batch; guarded by the same lock as the record.
+std::vector<RefusedFile> refusals;
+
 LockedFiles &record() {
     static LockedFiles files;
     return files;
@@ -40,6 +43,7 @@ void clearConversionFiles() {
         files.current[0] = L'\0';
         files.refused[0] = L'\0';
         files.reason = WavRefusal::none;
+        refusals.clear();
     });
 }
 
@@ -55,6 +59,7 @@ void reportRefusal(const wchar_t *path, WavRefusal reason) {
     record().with([path, reason](ConversionFiles &files) {
         copyPath(files.refused, path);
         files.reason = reason;
+        refusals.push_back(RefusedFile{path, reason});
     });
 }
 
@@ -62,4 +67,32 @@ ConversionFiles conversionFiles() {
     ConversionFiles copy;
     record().with([&copy](ConversionFiles &files) { copy = files; });
     return copy;
+}
+
+std::vector<RefusedFile> refusedFiles() {
+    std::vector<RefusedFile> copy;
+    record().with([&copy](ConversionFiles &) { copy = refusals; });
+    return copy;
+}
+
+const wchar_t *refusalText(WavRefusal reason) {
+    switch (reason) {
+    case WavRefusal::cannotOpen:
+        return L"cannot be opened";
+    case WavRefusal::tooShort:
+        return L"too short for a WAV file";
+    case WavRefusal::notWav:
+        return L"not a WAV file";
+    case WavRefusal::notLinearPcm:
+        return L"not linear PCM";
+    case WavRefusal::badRate:
+        return L"sample rate not 8000, 16000 or 32000 Hz";
+    case WavRefusal::badChannels:
+        return L"neither mono nor stereo";
+    case WavRefusal::badBits:
+        return L"not 16-bit samples";
+    case WavRefusal::none:
+        break;
+    }
+    return L"";
 }

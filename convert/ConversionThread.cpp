@@ -8,7 +8,8 @@
 ConversionProgress conversionProgress;
 
 unsigned __stdcall ConversionThread(void *) {
-    uint32_t n = DropQueue.count();
+    int counted = conversionProgress.nextBatchPaths.exchange(-1);
+    uint32_t n = counted >= 0 ? static_cast<uint32_t>(counted) : DropQueue.count();
     conversionProgress.filesInBatch = static_cast<int>(n);
     conversionProgress.filesStarted = 0;
     conversionProgress.filesRead = 0;
@@ -22,12 +23,15 @@ unsigned __stdcall ConversionThread(void *) {
         if (path == nullptr) {
             continue;
         }
-        ++conversionProgress.filesStarted;
-        reportFileStarted(path);
-        if (WavReader(path)) {
-            ++conversionProgress.filesRead;
+        // The rest of a batch that cannot be written is dropped, not left for the next one.
+        if (!conversionProgress.stopReading) {
+            ++conversionProgress.filesStarted;
+            reportFileStarted(path);
+            if (WavReader(path)) {
+                ++conversionProgress.filesRead;
+            }
+            reportFileFinished();
         }
-        reportFileFinished();
         delete[] path;
     }
 

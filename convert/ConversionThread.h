@@ -23,6 +23,14 @@ struct ConversionProgress {
     // files, leaves the paths it has not taken on DropQueue and posts nothing. Cleared by whoever
     // starts the thread, before it starts.
     std::atomic<bool> stopRequested{false};
+    // Set by the UI thread when the programme cannot be written on: the thread stops reading
+    // between chunks and between files, frees the paths of its batch it has not taken and posts
+    // CMD_CONVERT_DONE as usual. Cleared, like stopRequested, before the thread starts.
+    std::atomic<bool> stopReading{false};
+    // The paths of the next batch, counted by whoever accepted the drops when it started the
+    // thread, so that a drop refused meanwhile is not swept into this batch by a thread that
+    // starts late; -1 lets the thread count DropQueue itself. The thread takes it and sets -1.
+    std::atomic<int> nextBatchPaths{-1};
 };
 
 extern ConversionProgress conversionProgress;

@@ -6,9 +6,25 @@
 
 namespace {
 
-HANDLE openForWriting(LPCWSTR path) {
+HANDLE openForWriting(LPCWSTR path, DWORD disposition) {
     return CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Creates the file, with the folders of its path when the first attempt finds one missing; the
+// folder pass runs once.
+HANDLE createWithFolders(LPCWSTR path, DWORD disposition) {
+    HANDLE file = openForWriting(path, disposition);
+    if (file != INVALID_HANDLE_VALUE) {
+        return file;
+    }
+    if (GetLastError() != ERROR_PATH_NOT_FOUND) {
+        return INVALID_HANDLE_VALUE;
+    }
+    if (!createPathFolders(path)) {
+        return INVALID_HANDLE_VALUE;
+    }
+    return openForWriting(path, disposition);
 }
 
 } // namespace
@@ -35,16 +51,6 @@ BOOL createPathFolders(LPCWSTR path) {
     return TRUE;
 }
 
-HANDLE CreateOutputFile(LPCWSTR path) {
-    HANDLE file = openForWriting(path);
-    if (file != INVALID_HANDLE_VALUE) {
-        return file;
-    }
-    if (GetLastError() != ERROR_PATH_NOT_FOUND) {
-        return INVALID_HANDLE_VALUE;
-    }
-    if (!createPathFolders(path)) {
-        return INVALID_HANDLE_VALUE;
-    }
-    return openForWriting(path);
-}
+HANDLE CreateOutputFile(LPCWSTR path) { return createWithFolders(path, CREATE_ALWAYS); }
+
+HANDLE CreateNewOutputFile(LPCWSTR path) { return createWithFolders(path, CREATE_NEW); }

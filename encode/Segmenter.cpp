@@ -6,6 +6,7 @@
 #include "capture/ChunkQueues.h"
 #include "encode/SegmentEncoder.h"
 #include "encode/SegmentFiles.h"
+#include "encode/WriteFailures.h"
 
 const int SegmentSizeTable[12][2] = {
     {600000, 1200000}, // -2
@@ -37,7 +38,15 @@ namespace {
 // Loop numbering is only for recordings with loop recording; conversions always number plainly.
 bool loopNumbering() { return appState.converting == 0 && appState.loopRecording == 1; }
 
+// Set when a conversion has lost a segment: later sound would take the lost file's number and
+// the programme would jump in time, so nothing more is written in this run.
+bool halted = false;
+
 } // namespace
+
+void startSegmenterRun() { halted = false; }
+
+bool segmenterHalted() { return halted; }
 
 void currentNumberingMode(int *startLag, int *modulus) {
     if (loopNumbering()) {
@@ -124,15 +133,27 @@ bool encodeAndWriteSegment(int samples, SampleFormat format, int modulus) {
         encodeSegmentAs(appState.encodedBuffer, appState.accumBuffer, samples * 2,
                         appState.qualityLevel, format.rate, format.channels, kEncodedBufferSize);
     if (bytes <= 0) {
-        recordSegmentFailure(appState.programmeFolder, number, L"the segment could not be encoded",
+        recordSegmentFailure(appState.programmeFolder, number, L"could not be encoded",
                              ERROR_NOT_SUPPORTED);
+        halted = appState.converting != 0;
         return false;
     }
     if (writeSegmentFile(appState.programmeFolder, number, appState.encodedBuffer,
                          static_cast<DWORD>(bytes))) {
         ++appState.fileCounter;
+    } else {
+        halted = appState.converting != 0;
     }
     return true;
+}
+
+// The index is written only by a run that has written a segment file: one that wrote none (all
+// its files refused, or no sound yet) leaves the programme already there as it was.
+void rewriteIndex(int samples, int files, int init) {
+    if (appState.fileCounter > 0 &&
+        !writeIndexFile(appState.programmeFolder, samples, files, init)) {
+        halted = appState.converting != 0;
+    }
 }
 
 // Cuts the accumulated samples as one segment and rewrites the index. The PCM is gone afterwards
@@ -147,9 +168,9 @@ void cutSegment(int samples, int startLag, int modulus) {
             if (startLag != 0 && startLag <= counter) {
                 init = (counter - startLag) % modulus;
             }
-            writeIndexFile(appState.programmeFolder, frames, modulus, init);
+            rewriteIndex(frames, modulus, init);
         } else {
-            writeIndexFile(appState.programmeFolder, frames, counter, 0);
+            rewriteIndex(frames, counter, 0);
         }
     }
     appState.accumWritePos = appState.accumBuffer;
@@ -176,18 +197,43 @@ void appendChunk(const unsigned char *data, int length, int startLag, int modulu
 }
 
 // The final call: what is left becomes a last, shorter file; in plain numbering the index is
-// rewritten with the nominal samples per file, also when nothing was left.
+// rewritten with the nominal samples per file, also when nothing was left. A halted conversion
+// writes nothing more: its index already tells the files written before the loss.
 void writeRemainder(int modulus) {
     int samples = accumulatedSamples();
     SampleFormat format = accumulatedFormat();
-    if (samples > 0) {
+    if (samples > 0 && !halted) {
         encodeAndWriteSegment(samples, format, modulus);
     }
     appState.accumWritePos = appState.accumBuffer;
-    if (!loopNumbering()) {
+    if (!loopNumbering() && !halted) {
         int size = segmentSize(format.rate, format.channels, appState.qualityLevel);
-        writeIndexFile(appState.programmeFolder, size / format.channels,
-                       appState.fileCounter % modulus, 0);
+        rewriteIndex(size / format.channels, appState.fileCounter % modulus, 0);
+    }
+}
+
+// Takes one chunk into the accumulation and cuts a segment when it is complete.
+void takeChunk(PcmChunk chunk, int *peak0, int *peak1, int startLag, int modulus) {
+    if (chunk.length > 0 && !halted) {
+        SampleFormat format = currentFormat();
+        // The first chunk of a file with another rate or channel count: what the previous file
+        // left becomes a shorter file of its own instead of being played at the wrong rate or
+        // with its channels mixed up.
+        if (appState.accumWritePos != appState.accumBuffer && !(accumulatedFormat() == format)) {
+            cutSegment(accumulatedSamples(), startLag, modulus);
+        }
+        if (halted) {
+            return;
+        }
+        mapChunk(chunk.data, chunk.length, format.channels, peak0, peak1);
+        appendChunk(chunk.data, chunk.length, startLag, modulus);
+        appendedFormat = format;
+        appendedEnd = appState.accumWritePos;
+    }
+    int samples = accumulatedSamples();
+    if (!halted &&
+        samples >= segmentSize(appState.sampleRate, appState.channelCount, appState.qualityLevel)) {
+        cutSegment(samples, startLag, modulus);
     }
 }
 
@@ -207,27 +253,11 @@ void Segmenter(int *firstPeak, int *secondPeak, int final, int startLag, int mod
         if (chunk.data == nullptr) {
             continue;
         }
-        if (chunk.length > 0) {
-            SampleFormat format = currentFormat();
-            // The first chunk of a file with another rate or channel count: what the previous
-            // file left becomes a shorter file of its own instead of being played at the wrong
-            // rate or with its channels mixed up.
-            if (appState.accumWritePos != appState.accumBuffer &&
-                !(accumulatedFormat() == format)) {
-                cutSegment(accumulatedSamples(), startLag, modulus);
-            }
-            mapChunk(chunk.data, chunk.length, format.channels, &peak0, &peak1);
-            appendChunk(chunk.data, chunk.length, startLag, modulus);
-            appendedFormat = format;
-            appendedEnd = appState.accumWritePos;
-        }
+        takeChunk(chunk, &peak0, &peak1, startLag, modulus);
         delete[] chunk.data;
-
-        int samples = accumulatedSamples();
-        if (samples >=
-            segmentSize(appState.sampleRate, appState.channelCount, appState.qualityLevel)) {
-            cutSegment(samples, startLag, modulus);
-        }
+    }
+    if (halted) {
+        appState.accumWritePos = appState.accumBuffer;
     }
 
     if (final) {

@@ -26,3 +26,11 @@ void currentNumberingMode(int *startLag, int *modulus);
 // each channel through the peaks, and writes every segment that is complete; with final set, also
 // writes what is left as a last, shorter file and (in plain numbering) the final index.
 void Segmenter(int *firstPeak, int *secondPeak, int final, int startLag, int modulus);
+
+// A run starts with this: output is no longer halted.
+void startSegmenterRun();
+
+// Whether a conversion has lost a segment (or its index) in this run. From then on the step takes
+// the chunks and drops them, and the final step writes neither a remainder nor the index, so the
+// programme stays as it was after the last file written. Recordings go on writing.
+bool segmenterHalted();

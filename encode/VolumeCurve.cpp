@@ -71,8 +71,8 @@ void buildVolumeCurve(double x, int *curve) {
         {kFullScale, kFullScale},
     };
 
-    // Twice the distance from the origin to full scale, plus one: close enough steps that every
-    // entry of the table receives a value.
+    // Twice the whole distance from the origin to full scale plus one: close enough steps that
+    // every entry of the table receives a value.
     double dx = points[0].x - points[3].x;
     double dy = points[0].y - points[3].y;
     int steps = 2 * static_cast<int>(std::sqrt(dx * dx + dy * dy) + 1.0);

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config git clang-format clang-tidy libgtest-dev libbenchmark-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libvorbis-dev libogg-dev
           libutf8proc-dev fonts-ipafont-mincho locales
+          # the WAV reader's fuzz target is built with clang's libFuzzer
+          clang
           # the install check and the desktop smoke run under a virtual X display
           desktop-file-utils xvfb xauth xdotool wmctrl openbox)
 

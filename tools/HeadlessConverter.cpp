@@ -11,8 +11,12 @@
 #include "app/AppState.h"
 #include "app/RunLifecycle.h"
 #include "capture/ChunkQueues.h"
+#include "convert/ConversionReport.h"
 #include "convert/ConversionThread.h"
+#include "convert/WavReader.h"
 #include "encode/OutputFile.h"
+#include "encode/Segmenter.h"
+#include "encode/WriteFailures.h"
 #include "encode/VolumeCurve.h"
 
 namespace {
@@ -21,15 +25,23 @@ const wchar_t kConverterClass[] = L"tindleConvertWClass";
 constexpr int kExitRead = 0;
 constexpr int kExitNothingRead = 1;
 constexpr int kExitUsage = 2;
-// Files were read but a segment could not be written: the programme is incomplete, and a script
-// must not take the run for a success (and, say, delete its recordings).
+// A file of the programme could not be written: the conversion stopped there, and a script must
+// not take the run for a success (and, say, delete its recordings).
 constexpr int kExitSegmentLost = 3;
+// Some files were read, others refused.
+constexpr int kExitSomeRefused = 4;
 
 const char kUsage[] =
     "usage: tindle-convert [--quality N] [--volume X] PROGRAMME_FOLDER FILE.wav...\n"
     "  N: Vorbis quality level from -2 to 9 (default 1)\n"
     "  X: volume from 0.01 to 2.00 in steps of 0.01 (default 1.00)\n"
-    "exit status: 0 done, 1 no file read, 2 bad usage, 3 a segment could not be written\n";
+    "exit status:\n"
+    "  0  every file was converted\n"
+    "  1  no file could be read (each refused file is named on standard error)\n"
+    "  2  bad usage\n"
+    "  3  a file of the programme could not be written; the conversion stopped there, keeping\n"
+    "     the files written before it and an index that matches them\n"
+    "  4  some files were converted, others refused (named on standard error)\n";
 
 struct ConverterOptions {
     int qualityLevel = 1;
@@ -142,11 +154,44 @@ bool prepareProgrammeFolder(const char *folder) {
     return true;
 }
 
-void printWide(FILE *stream, const wchar_t *text) {
-    char bytes[4 * kPathCapacity];
-    if (WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof bytes, nullptr, nullptr) > 0) {
-        fputs(bytes, stream);
+void printWide(FILE *stream, const std::wstring &text) {
+    std::vector<char> bytes(4 * text.size() + 1);
+    if (WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(),
+                            static_cast<int>(bytes.size()), nullptr, nullptr) > 0) {
+        fputs(bytes.data(), stream);
     }
+}
+
+// Every refused file with its reason, and every file that could not be written.
+void reportProblems() {
+    for (const RefusedFile &refused : refusedFiles()) {
+        fputs("tindle-convert: refused ", stderr);
+        printWide(stderr, refused.path + L": " + refusalText(refused.reason));
+        fputc('\n', stderr);
+    }
+    for (const WriteFailure &failure : writeFailures()) {
+        fputs("tindle-convert: cannot write ", stderr);
+        printWide(stderr, describeWriteFailure(failure));
+        fputc('\n', stderr);
+    }
+    if (segmenterHalted()) {
+        fputs("tindle-convert: the conversion stopped there; the files written before it and "
+              "their index are kept\n",
+              stderr);
+    }
+}
+
+int exitStatus(bool started) {
+    if (!started || conversionProgress.filesRead == 0) {
+        return kExitNothingRead;
+    }
+    if (!writeFailures().empty()) {
+        return kExitSegmentLost;
+    }
+    if (conversionProgress.filesRead < conversionProgress.filesInBatch) {
+        return kExitSomeRefused;
+    }
+    return kExitRead;
 }
 
 // The progress line on a terminal: which file of the batch, and how much sound so far.
@@ -253,6 +298,8 @@ int runHeadlessConverter(int argc, char **argv) {
     }
     appState.mainWindow = window;
     startBatch(options);
+    // No screen waits for its paints: the reader only drains the queue, it does not pause.
+    DWORD screenPause = setPaintPause(0);
 
     beginRun(window, RunKind::converting);
     bool started = startConversion();
@@ -271,14 +318,7 @@ int runHeadlessConverter(int argc, char **argv) {
     appState.mainWindow = nullptr;
     UnregisterClassW(kConverterClass, nullptr);
 
-    bool segmentLost = appState.lastWriteFailure[0] != L'\0';
-    if (segmentLost) {
-        fputs("tindle-convert: a segment was lost: ", stderr);
-        printWide(stderr, appState.lastWriteFailure);
-        fputc('\n', stderr);
-    }
-    if (!started || conversionProgress.filesRead == 0) {
-        return kExitNothingRead;
-    }
-    return segmentLost ? kExitSegmentLost : kExitRead;
+    setPaintPause(screenPause);
+    reportProblems();
+    return exitStatus(started);
 }

@@ -3,5 +3,7 @@
 #pragma once
 
 // tindle-convert [--quality N] [--volume X] PROGRAMME_FOLDER FILE.wav...
-// Returns 0 when at least one file was read, 1 when none was, 2 on bad usage.
+// Returns 0 when every file was converted, 1 when none could be read, 2 on bad usage, 3 when a
+// file of the programme could not be written (the conversion stops there), 4 when some files
+// were converted and others refused.
 int runHeadlessConverter(int argc, char **argv);

@@ -71,6 +71,34 @@ std::wstring convertingNotice(const NoticeFacts &facts) {
     return text + format(L"  書き出し %d 個", facts.filesWritten);
 }
 
+// The names of the lost files, newest last, as many as fit beside the head and the reason.
+std::wstring lostNames(const std::vector<WriteFailure> &failures, size_t room) {
+    std::wstring names;
+    for (auto failure = failures.rbegin(); failure != failures.rend(); ++failure) {
+        std::wstring name = shortName(failure->path.c_str());
+        if ((L" " + names + L" ").find(L" " + name + L" ") != std::wstring::npos) {
+            continue;
+        }
+        std::wstring joined = names.empty() ? name : name + L" " + names;
+        if (joined.size() > room && !names.empty()) {
+            return kEllipsis + (L" " + names);
+        }
+        names = joined;
+    }
+    return names;
+}
+
+std::wstring failureNotice(const std::vector<WriteFailure> &failures) {
+    std::wstring head = L"書き込めませんでした: ";
+    if (failures.size() > 1) {
+        head = format(L"書き込めませんでした %d 件: ", static_cast<int>(failures.size()));
+    }
+    std::wstring reason = std::wstring(L" (") + writeErrorWords(failures.back().error) + L")";
+    size_t used = head.size() + reason.size() + 2;
+    size_t room = used < static_cast<size_t>(kNoticeLength) ? kNoticeLength - used : 0;
+    return head + lostNames(failures, room) + reason;
+}
+
 std::wstring finishedNotice(const NoticeFacts &facts) {
     std::wstring text = format(L"%d 個のファイルを ", facts.filesWritten) +
                         shortName(facts.programmeFolder) + L" に書き出しました";
@@ -90,14 +118,27 @@ const wchar_t *writeErrorWords(DWORD error) {
         return L"ディスクがいっぱいです";
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
-    case ERROR_SHARING_VIOLATION:
         return L"書き込みが許可されていません";
+    case ERROR_SHARING_VIOLATION:
+        return L"ファイルが使用中です";
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
         return L"フォルダが見つかりません";
     case ERROR_FILENAME_EXCED_RANGE:
+        return L"フォルダのパスが長すぎます";
     case ERROR_INVALID_NAME:
-        return L"パスが長すぎるか正しくありません";
+        return L"ファイル名が正しくありません";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return L"同じ名前のファイルがあります";
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return L"リンクをたどれません";
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return L"開いているファイルが多すぎます";
+    case ERROR_NOT_ENOUGH_MEMORY:
+        return L"メモリが足りません";
+    case ERROR_NOT_SUPPORTED:
+        return L"音声をエンコードできません";
     default:
         return L"書き込みに失敗しました";
     }
@@ -127,9 +168,8 @@ const wchar_t *refusalWords(WavRefusal refusal) {
 
 std::wstring composeNotice(const NoticeFacts &facts) {
     std::wstring text;
-    if (facts.failedPath[0] != L'\0') {
-        text = L"書き込めませんでした: " + shortName(facts.failedPath) + L" (" +
-               writeErrorWords(facts.failedError) + L")";
+    if (!facts.failures.empty()) {
+        text = failureNotice(facts.failures);
     } else if (facts.run == RunKind::recording) {
         text = recordingNotice(facts);
     } else if (facts.run == RunKind::converting) {
@@ -161,8 +201,7 @@ std::wstring currentNotice() {
     facts.fileInBatch = conversionProgress.filesStarted;
     facts.filesInBatch = conversionProgress.filesInBatch;
     facts.readingPath = files.current;
-    facts.failedPath = appState.lastWriteFailurePath;
-    facts.failedError = appState.lastWriteFailureError;
+    facts.failures = writeFailures();
     facts.refusedPath = files.refused;
     facts.refusal = files.reason;
     return composeNotice(facts);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/RunLifecycle.h"
 #include "convert/ConversionReport.h"
+#include "encode/WriteFailures.h"
 #include "platform/win32.h"
 
 // Everything the notice tells about; paths may be empty, never null.
@@ -22,22 +24,23 @@ struct NoticeFacts {
     int fileInBatch = 0;
     int filesInBatch = 0;
     const wchar_t *readingPath = L"";
-    // The last file that could not be written, and the error code of the failing call.
-    const wchar_t *failedPath = L"";
-    DWORD failedError = 0;
+    // The files of the run that could not be written, oldest first.
+    std::vector<WriteFailure> failures;
     // The last dropped file the conversion refused, and why.
     const wchar_t *refusedPath = L"";
     WavRefusal refusal = WavRefusal::none;
 };
 
-// The notice for the facts: a lost file first, then the run under way, then a refused file and
-// the result of the last run. At most kNoticeLength characters.
+// The notice for the facts: the lost files first (as many names as fit, the newest kept, with the
+// reason of the last), then the run under way, then a refused file and the result of the last
+// run. At most kNoticeLength characters.
 std::wstring composeNotice(const NoticeFacts &facts);
 
 // The notice for the program as it stands now; called on the UI thread.
 std::wstring currentNotice();
 
-// Words for an error code of a file that could not be written.
+// Words for an error code of a file that could not be written (the terminal's English words are
+// in WriteFailures.h).
 const wchar_t *writeErrorWords(DWORD error);
 // Words for the reason a dropped file was refused.
 const wchar_t *refusalWords(WavRefusal refusal);

@@ -35,10 +35,12 @@ bool ensureTtf() {
 
 } // namespace
 
-std::string resolveFontFile(const std::wstring &faceName, bool bold, bool italic) {
+namespace {
+
+// The file for a face, with the text lock held.
+std::string resolveLocked(const std::wstring &faceName, bool bold, bool italic) {
     std::string face = toUtf8(faceName.c_str(), static_cast<int>(faceName.size()));
     std::string key = face + (bold ? "|b" : "|") + (italic ? "i" : "");
-    std::lock_guard<std::mutex> guard(textLock());
     auto found = resolvedFiles().find(key);
     if (found != resolvedFiles().end()) {
         return found->second;
@@ -73,20 +75,17 @@ std::string resolveFontFile(const std::wstring &faceName, bool bold, bool italic
     return file;
 }
 
-GdiFont *openFont(const LOGFONTW &spec) {
+// Looks the face up and opens it at the size the description asks for, with the text lock held.
+// Null when no face can be opened.
+TTF_Font *openFace(const LOGFONTW &spec, std::string &file, int &size) {
     std::wstring face(spec.lfFaceName, wcsnlen(spec.lfFaceName, LF_FACESIZE));
     bool bold = spec.lfWeight >= 600;
     bool italic = spec.lfItalic != 0;
-    std::string file = resolveFontFile(face, bold, italic);
-    if (file.empty()) {
+    file = resolveLocked(face, bold, italic);
+    if (file.empty() || !ensureTtf()) {
         return nullptr;
     }
-
-    std::lock_guard<std::mutex> guard(textLock());
-    if (!ensureTtf()) {
-        return nullptr;
-    }
-    int size = spec.lfHeight < 0 ? -spec.lfHeight : (spec.lfHeight > 0 ? spec.lfHeight : 12);
+    size = spec.lfHeight < 0 ? -spec.lfHeight : (spec.lfHeight > 0 ? spec.lfHeight : 12);
     TTF_Font *ttf = TTF_OpenFont(file.c_str(), size);
     if (!ttf) {
         return nullptr;
@@ -114,12 +113,32 @@ GdiFont *openFont(const LOGFONTW &spec) {
     }
     TTF_SetFontStyle(ttf, style);
     TTF_SetFontHinting(ttf, TTF_HINTING_NORMAL);
+    return ttf;
+}
 
+// The font's face, opened on first use, with the text lock held. A window that paints no text
+// (and a program without a screen) thus never loads the font configuration.
+TTF_Font *faceOf(GdiFont *font) {
+    if (!font) {
+        return nullptr;
+    }
+    if (!font->faceTried) {
+        font->faceTried = true;
+        font->ttf = openFace(font->spec, font->file, font->pixelSize);
+    }
+    return font->ttf;
+}
+
+} // namespace
+
+std::string resolveFontFile(const std::wstring &faceName, bool bold, bool italic) {
+    std::lock_guard<std::mutex> guard(textLock());
+    return resolveLocked(faceName, bold, italic);
+}
+
+GdiFont *openFont(const LOGFONTW &spec) {
     auto *font = new GdiFont;
-    font->ttf = ttf;
     font->spec = spec;
-    font->file = file;
-    font->pixelSize = size;
     return font;
 }
 
@@ -138,21 +157,23 @@ void closeFont(GdiFont *font) {
 
 void fontMetrics(GdiFont *font, int &ascent, int &descent) {
     std::lock_guard<std::mutex> guard(textLock());
-    ascent = font && font->ttf ? TTF_FontAscent(font->ttf) : 0;
-    descent = font && font->ttf ? -TTF_FontDescent(font->ttf) : 0;
+    TTF_Font *face = faceOf(font);
+    ascent = face ? TTF_FontAscent(face) : 0;
+    descent = face ? -TTF_FontDescent(face) : 0;
 }
 
 SIZE measureText(GdiFont *font, const wchar_t *text, int count) {
     SIZE size = {0, 0};
-    if (!font || !font->ttf) {
-        return size;
-    }
     std::string utf8 = toUtf8(text, count);
     std::lock_guard<std::mutex> guard(textLock());
-    size.cy = TTF_FontHeight(font->ttf);
+    TTF_Font *face = faceOf(font);
+    if (!face) {
+        return size;
+    }
+    size.cy = TTF_FontHeight(face);
     if (!utf8.empty()) {
         int w = 0, h = 0;
-        if (TTF_SizeUTF8(font->ttf, utf8.c_str(), &w, &h) == 0) {
+        if (TTF_SizeUTF8(face, utf8.c_str(), &w, &h) == 0) {
             size.cx = w;
         }
     }
@@ -160,7 +181,7 @@ SIZE measureText(GdiFont *font, const wchar_t *text, int count) {
 }
 
 void drawText(DeviceContext &dc, int x, int y, const wchar_t *text, int count, COLORREF colour) {
-    if (!dc.surface || !dc.font || !dc.font->ttf || count <= 0) {
+    if (!dc.surface || !dc.font || count <= 0) {
         return;
     }
     if (dc.bkMode == OPAQUE) {
@@ -172,7 +193,8 @@ void drawText(DeviceContext &dc, int x, int y, const wchar_t *text, int count, C
     {
         std::lock_guard<std::mutex> guard(textLock());
         SDL_Color fg = {GetRValue(colour), GetGValue(colour), GetBValue(colour), 255};
-        glyphs = TTF_RenderUTF8_Blended(dc.font->ttf, utf8.c_str(), fg);
+        TTF_Font *face = faceOf(dc.font);
+        glyphs = face ? TTF_RenderUTF8_Blended(face, utf8.c_str(), fg) : nullptr;
     }
     if (!glyphs) {
         return;

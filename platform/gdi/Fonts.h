@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// Opens the face that the font configuration picks for the description (Japanese preferred) at
-// the pixel size the description asks for. Null when no face can be opened.
+// A font for the description. The face that the font configuration picks for it (Japanese
+// preferred) is opened at the pixel size the description asks for when text is first measured or
+// drawn with the font; a font whose face cannot be opened measures and draws nothing.
 GdiFont *openFont(const LOGFONTW &spec);
 void closeFont(GdiFont *font);
 

@@ -23,6 +23,8 @@ struct GdiObject {
 struct GdiFont : GdiObject {
     GdiFont() : GdiObject(GdiKind::Font) {}
     _TTF_Font *ttf = nullptr; // guarded by the text lock (see Fonts.h)
+    // The face is looked up and opened when text is first measured or drawn; set once tried.
+    bool faceTried = false; // guarded by the text lock
     LOGFONTW spec = {};
     std::string file; // the face's file, as the font configuration resolved it
     int pixelSize = 0;

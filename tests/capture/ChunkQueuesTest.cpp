@@ -91,6 +91,25 @@ TEST(PcmQueue, DiscardAllCountsOnceAtItsStart) {
     PcmQueue.pop(); // popping an empty queue does nothing
     EXPECT_EQ(PcmQueue.count(), 0u);
     PcmQueue.discardAll();
+
+    // A chunk pushed while the discard runs, here as the first counted one is released, is not
+    // among the counted ones and survives; a drain until empty would take it too.
+    PcmQueue.push(makeChunk(0, 2));
+    PcmQueue.push(makeChunk(0, 3));
+    int released = 0;
+    PcmQueue.discardCounted([&released](PcmChunk chunk) {
+        if (released++ == 0) {
+            PcmQueue.push(makeChunk(1, 77));
+        }
+        delete[] chunk.data;
+    });
+    EXPECT_EQ(released, 2);
+    ASSERT_EQ(PcmQueue.count(), 1u);
+    PcmChunk late = takeChunk();
+    int producer = 0;
+    std::memcpy(&producer, late.data, 4);
+    EXPECT_EQ(producer, 1);
+    delete[] late.data;
 }
 
 wchar_t *copyPath(const wchar_t *path) {

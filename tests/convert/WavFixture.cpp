@@ -12,8 +12,12 @@ void put32(std::vector<unsigned char> *out, uint32_t value) {
     put16(out, value >> 16);
 }
 
+// Byte by byte: a range insert from the string makes GCC's optimiser see a copy into the empty
+// vector's first allocation and warn of an overflow that cannot happen.
 void putId(std::vector<unsigned char> *out, const std::string &id) {
-    out->insert(out->end(), id.begin(), id.begin() + 4);
+    for (size_t i = 0; i < 4; ++i) {
+        out->push_back(static_cast<unsigned char>(i < id.size() ? id[i] : ' '));
+    }
 }
 
 void putChunks(std::vector<unsigned char> *out,
@@ -22,7 +26,25 @@ void putChunks(std::vector<unsigned char> *out,
         putId(out, id);
         put32(out, static_cast<uint32_t>(body.size()));
         out->insert(out->end(), body.begin(), body.end());
+        if (body.size() % 2 != 0) {
+            out->push_back(0);
+        }
     }
+}
+
+constexpr int kExtensibleTag = 0xFFFE;
+constexpr uint32_t kExtensibleFmtSize = 40;
+constexpr uint32_t kExtensionSize = 22;
+
+// The extension of the extensible fmt chunk: valid bits, channel mask, sub-format.
+void putExtension(std::vector<unsigned char> *out, const WavSpec &spec) {
+    put16(out, kExtensionSize);
+    put16(out, static_cast<uint32_t>(spec.validBits));
+    put32(out, 0);
+    put32(out, spec.pcmSubFormat ? 1 : 3);
+    const unsigned char rest[12] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                    0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    out->insert(out->end(), rest, rest + sizeof rest);
 }
 
 } // namespace
@@ -44,7 +66,13 @@ std::vector<unsigned char> buildWav(const WavSpec &spec) {
     put32(&out, spec.rate * static_cast<uint32_t>(blockAlign));
     put16(&out, static_cast<uint32_t>(blockAlign));
     put16(&out, static_cast<uint32_t>(spec.bits));
+    if (spec.formatTag == kExtensibleTag && spec.fmtSize >= kExtensibleFmtSize) {
+        putExtension(&out, spec);
+    }
     out.resize(fmtStart + spec.fmtSize, 0);
+    if (spec.fmtSize % 2 != 0) {
+        out.push_back(0);
+    }
 
     putChunks(&out, spec.between);
     putId(&out, "data");

@@ -169,18 +169,120 @@ INSTANTIATE_TEST_SUITE_P(
                     "bad wav bits.\n", 16000, 1},
         RefusalCase{"noBitsField", with([](WavSpec *s) { s->fmtSize = 14; }), "bad wav bits.\n",
                     16000, 2},
-        RefusalCase{"fmtBeyondBlock", with([](WavSpec *s) {
-                        s->before = {{"junk", std::vector<unsigned char>(1100, 0)}};
+        RefusalCase{"extensibleFloat", with([](WavSpec *s) {
+                        s->formatTag = 0xFFFE, s->fmtSize = 40, s->bits = 32, s->validBits = 32;
+                        s->pcmSubFormat = false;
                     }),
-                    "bad wav format.(not found fmt chunk)\n", 8000, 2},
-        RefusalCase{"fmtFieldsCutByBlock", with([](WavSpec *s) {
-                        s->before = {{"junk", std::vector<unsigned char>(1024 - 12 - 8 - 20, 0)}};
+                    "bad wav format.(non linear format)\n", 16000, 2},
+        RefusalCase{"extensibleTooShort",
+                    with([](WavSpec *s) { s->formatTag = 0xFFFE, s->fmtSize = 18; }),
+                    "bad wav format.(non linear format)\n", 16000, 2},
+        RefusalCase{"extensibleTwelveValidBits", with([](WavSpec *s) {
+                        s->formatTag = 0xFFFE, s->fmtSize = 40, s->validBits = 12;
                     }),
-                    "bad wav format.(not found fmt chunk)\n", 8000, 2},
-        RefusalCase{"dataBeyondBlock", with([](WavSpec *s) {
-                        s->between = {{"LIST", std::vector<unsigned char>(2000, 0)}};
+                    "bad wav bits.\n", 16000, 2},
+        RefusalCase{"extensible24Bit", with([](WavSpec *s) {
+                        s->formatTag = 0xFFFE, s->fmtSize = 40, s->bits = 24, s->validBits = 24;
                     }),
-                    "bad wav format.(not found data chunk)\n", 16000, 2}));
+                    "bad wav bits.\n", 16000, 2}));
+
+// The file ends inside the fmt chunk's fields, or before any data chunk header.
+TEST_F(WavReaderTest, HeadersCutByTheEndOfTheFileAreRefused) {
+    WavSpec spec;
+    spec.before = {{"bext", std::vector<unsigned char>(1024 - 12 - 8 - 8, 0)}};
+    std::vector<unsigned char> bytes = buildWav(spec);
+    bytes.resize(1024 + 10);
+    EXPECT_EQ(read(bytes), 0);
+    EXPECT_EQ(printed_, "bad wav format.(not found fmt chunk)\n");
+
+    spec = WavSpec{};
+    spec.between = {{"LIST", std::vector<unsigned char>(3000, 0)}};
+    bytes = buildWav(spec);
+    bytes.resize(bytes.size() - 6); // the data header cut in two
+    EXPECT_EQ(read(bytes), 0);
+    EXPECT_EQ(printed_, "bad wav format.(not found data chunk)\n");
+    EXPECT_TRUE(chunks_.empty());
+}
+
+struct LayoutCase {
+    const char *name;
+    WavSpec spec;
+    // The lengths of the chunks queued; their bytes must be the data, whole frames only.
+    std::vector<size_t> chunks;
+};
+
+WavSpec layout(void (*change)(WavSpec *)) {
+    WavSpec spec;
+    spec.data = countingBytes(20000);
+    change(&spec);
+    return spec;
+}
+
+class WavReaderLayouts : public WavReaderTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+// Files as recorders and editors write them are read, their data byte for byte.
+TEST_P(WavReaderLayouts, ReadsTheDataExactly) {
+    const LayoutCase &c = GetParam();
+    std::vector<unsigned char> bytes = buildWav(c.spec);
+    ASSERT_EQ(read(bytes), 1);
+    EXPECT_EQ(printed_, "");
+    EXPECT_EQ(chunkLengths(), c.chunks);
+    std::vector<unsigned char> expected = c.spec.data;
+    expected.resize(expected.size() - expected.size() % (2 * c.spec.channels));
+    EXPECT_EQ(joined(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorders, WavReaderLayouts,
+    ::testing::Values(
+        // Word-aligned chunks: the pad byte after an odd-sized chunk is stepped over, and the
+        // data starting inside the block keeps the first-chunk arithmetic.
+        LayoutCase{"oddSizedList",
+                   layout([](WavSpec *s) {
+                       s->between = {{"LIST", std::vector<unsigned char>(27, 'x')}};
+                   }),
+                   {8000, 8000, 4000}},
+        // Broadcast Wave: bext and iXML before the fmt chunk push the data beyond the block.
+        LayoutCase{"broadcastWave",
+                   layout([](WavSpec *s) {
+                       s->before = {{"bext", std::vector<unsigned char>(602, 0)},
+                                    {"iXML", std::vector<unsigned char>(1501, '<')}};
+                   }),
+                   {8000, 8000, 4000}},
+        LayoutCase{"fmtFieldsAcrossTheBlockEnd",
+                   layout([](WavSpec *s) {
+                       s->before = {{"junk", std::vector<unsigned char>(1024 - 12 - 8 - 20, 0)}};
+                   }),
+                   {8000, 8000, 4000}},
+        LayoutCase{"dataHeaderBeyondTheBlock",
+                   layout([](WavSpec *s) {
+                       s->between = {{"LIST", std::vector<unsigned char>(2000, 0)}};
+                   }),
+                   {8000, 8000, 4000}},
+        LayoutCase{"extensiblePcm",
+                   layout([](WavSpec *s) { s->formatTag = 0xFFFE, s->fmtSize = 40; }),
+                   {8000, 8000, 4000}},
+        // A recorder that died before finishing its header: the data runs to the end.
+        LayoutCase{"dataLengthZero",
+                   layout([](WavSpec *s) { s->declaredDataLength = 0; }),
+                   {8000, 8000, 4000}},
+        LayoutCase{"dataLengthUnfinished",
+                   layout([](WavSpec *s) { s->declaredDataLength = 0xFFFFFFFF; }),
+                   {8000, 8000, 4000}},
+        // A stray byte, or half a stereo frame, at the end is dropped.
+        LayoutCase{"oddLengthMono",
+                   layout([](WavSpec *s) { s->channels = 1, s->data = countingBytes(8001); }),
+                   {8000}},
+        LayoutCase{"partialStereoFrame",
+                   layout([](WavSpec *s) { s->data = countingBytes(9003); }),
+                   {8000, 1000}},
+        LayoutCase{"partialFrameInsideTheBlock",
+                   layout([](WavSpec *s) {
+                       s->data = countingBytes(103);
+                       s->trailer = std::vector<unsigned char>(2000, 0xEE);
+                   }),
+                   {100}}),
+    [](const ::testing::TestParamInfo<LayoutCase> &info) { return info.param.name; });
 
 // Chunk sizes near 4 GiB step out of the header block without wrapping around into it.
 TEST_F(WavReaderTest, ChunkSizesThatWouldOverflowAreRefused) {

@@ -12,7 +12,10 @@
 
 #include "app/AppState.h"
 #include "capture/ChunkQueues.h"
+#include "convert/ConversionThread.h"
+#include "encode/Segmenter.h"
 #include "encode/VolumeCurve.h"
+#include "encode/WriteFailures.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +55,10 @@ void resetPipelineState() {
     appState.converting = 0;
     appState.fileCounter = 0;
     appState.programmeFolder[0] = L'\0';
-    appState.lastWriteFailure[0] = L'\0';
+    clearWriteFailures();
+    startSegmenterRun();
+    conversionProgress.stopRequested = false;
+    conversionProgress.stopReading = false;
     appState.accumWritePos = appState.accumBuffer;
     appState.mainWindow = nullptr;
     appState.conversionThreadHandle = nullptr;

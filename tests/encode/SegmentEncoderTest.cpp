@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,54 @@ TEST_F(SegmentEncoderTest, NeverWritesPastTheOutputBuffer) {
     EXPECT_EQ(
         SegmentEncoder(exact.data(), pcm.data(), static_cast<int>(pcm.size()), 9, exact.size()),
         full);
+}
+
+// The serial number of a stream, read from its first page.
+uint32_t serialOf(const std::string &stream) {
+    std::vector<OggPageHeader> pages;
+    EXPECT_TRUE(parseOggPages(stream, &pages));
+    return pages.empty() ? 0 : pages.front().serial;
+}
+
+// What the serial number is for a second of calendar time.
+uint32_t serialFor(time_t second) {
+    srand(static_cast<unsigned>(second));
+    return static_cast<uint32_t>(rand() & 0x7FFF);
+}
+
+// Two segments encoded in the same second share their serial number; it follows the clock.
+TEST_F(SegmentEncoderTest, SerialNumberFollowsTheSecond) {
+    std::vector<unsigned char> pcm = pcmBytes(makeTone(800, 1, 8000, 300.0));
+    uint32_t first = 0;
+    uint32_t second = 0;
+    time_t started = 0;
+    // Retried should the second change between the two encodings.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        started = time(nullptr);
+        first = serialOf(encode(pcm, 8000, 1, 3));
+        second = serialOf(encode(pcm, 8000, 1, 3));
+        if (time(nullptr) == started) {
+            break;
+        }
+    }
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, serialFor(started));
+
+    // The next second: the serial number is the one for that second.
+    time_t now = time(nullptr);
+    while (now == started) {
+        struct timespec pause = {0, 20 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+        now = time(nullptr);
+    }
+    uint32_t later = serialOf(encode(pcm, 8000, 1, 3));
+    uint32_t expected = serialFor(now);
+    if (time(nullptr) == now) {
+        EXPECT_EQ(later, expected);
+    }
+    if (serialFor(started) != expected) {
+        EXPECT_NE(later, first);
+    }
 }
 
 } // namespace

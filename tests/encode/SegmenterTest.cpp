@@ -11,6 +11,7 @@
 #include "capture/ChunkQueues.h"
 #include "encode/Segmenter.h"
 #include "encode/VolumeCurve.h"
+#include "encode/WriteFailures.h"
 #include "tests/encode/PipelineTestSupport.h"
 
 namespace {
@@ -33,7 +34,14 @@ protected:
     int accumulated() const {
         return static_cast<int>(appState.accumWritePos - appState.accumBuffer);
     }
-    std::wstring failure() const { return appState.lastWriteFailure; }
+    // Every failure recorded, one line each.
+    std::wstring failure() const {
+        std::wstring all;
+        for (const WriteFailure &failure : writeFailures()) {
+            all += describeWriteFailure(failure) + L"\n";
+        }
+        return all;
+    }
 
     // One step in the current numbering mode; returns the two peaks.
     std::pair<int, int> step(int final = 0) {
@@ -344,36 +352,91 @@ TEST_F(SegmenterTest, EncoderRefusalLosesOnlyThatSegment) {
     EXPECT_EQ(index(), indexText(80000, 1, 0));
 }
 
-// A segment file that cannot be created: the segment is lost, the counter stays, the index is
-// still rewritten and no partial or temporary file is left.
+// A recording's segment file that cannot be created: the segment is lost, the counter stays, no
+// partial or temporary file is left, and the recording goes on. The index is rewritten once the
+// run has a file to show.
 TEST_F(SegmenterTest, UncreatableSegmentFileKeepsTheCounter) {
     useShortSegments();
-    std::filesystem::create_directories(file("0.ogg"));
-    pushShortSegment();
-    step();
-    EXPECT_EQ(appState.fileCounter, 0);
-    EXPECT_EQ(index(), indexText(80000, 0, 0));
-    EXPECT_EQ(entries(), (std::vector<std::string>{"0.ogg", "index.txt"}));
-    EXPECT_NE(failure().find(L"0.ogg"), std::wstring::npos);
-
-    std::filesystem::remove(file("0.ogg"));
-    pushShortSegment();
+    std::filesystem::create_directories(file("1.ogg"));
+    for (int i = 0; i < 2; ++i) {
+        pushShortSegment();
+    }
     step();
     EXPECT_EQ(appState.fileCounter, 1);
     EXPECT_EQ(index(), indexText(80000, 1, 0));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"0.ogg", "1.ogg", "index.txt"}));
+    EXPECT_EQ(failure(), std::wstring(appState.programmeFolder) + PATH_SEPARATOR +
+                             L"1.ogg: could not replace the previous file (permission denied)\n");
+    EXPECT_FALSE(segmenterHalted());
+
+    std::filesystem::remove(file("1.ogg"));
+    pushShortSegment();
+    step();
+    EXPECT_EQ(appState.fileCounter, 2);
+    EXPECT_EQ(index(), indexText(80000, 2, 0));
 }
 
-// An index that cannot be rewritten keeps its previous contents whole; the segment file stays.
+// A conversion stops at the first segment it cannot write: later sound would take the lost
+// file's number. The files before it keep an index that tells them, and nothing more is written,
+// not even the remainder.
+TEST_F(SegmenterTest, ConversionStopsAtALostSegment) {
+    useShortSegments();
+    appState.converting = 1;
+    std::filesystem::create_directories(file("1.ogg"));
+    for (int i = 0; i < 3; ++i) {
+        pushShortSegment();
+    }
+    step();
+    EXPECT_TRUE(segmenterHalted());
+    EXPECT_EQ(appState.fileCounter, 1);
+    EXPECT_EQ(accumulated(), 0);
+
+    std::filesystem::remove(file("1.ogg"));
+    pushShortSegment();
+    std::vector<unsigned char> rest = pcmBytes(makeTone(1000, 1, 8000, 200.0));
+    pushChunk(rest.data(), static_cast<int>(rest.size()));
+    step(1);
+    EXPECT_EQ(PcmQueue.count(), 0u);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"0.ogg", "index.txt"}));
+    EXPECT_EQ(index(), indexText(80000, 1, 0));
+    EXPECT_EQ(writeFailures().size(), 1u);
+
+    startSegmenterRun();
+    EXPECT_FALSE(segmenterHalted());
+}
+
+// A run that writes no segment file leaves the programme as it was: a final step with nothing
+// accumulated, and a lost first segment, keep the index of the earlier run.
+TEST_F(SegmenterTest, RunWithoutFilesKeepsTheIndex) {
+    useShortSegments();
+    std::filesystem::create_directories(folder_);
+    writeWholeFile(file("index.txt"), {'o', 'l', 'd'});
+    for (int converting : {0, 1}) {
+        appState.converting = converting;
+        step(1);
+        EXPECT_EQ(index(), "old");
+    }
+
+    appState.converting = 0;
+    std::filesystem::create_directories(file("0.ogg"));
+    pushShortSegment();
+    step();
+    step(1);
+    EXPECT_EQ(appState.fileCounter, 0);
+    EXPECT_EQ(index(), "old");
+}
+
+// An index that cannot be replaced stays as it is; the segment file stays.
 TEST_F(SegmenterTest, UnwritableIndexKeepsThePreviousOne) {
     useShortSegments();
-    std::filesystem::create_directories(file("index.txt.tmp"));
-    writeWholeFile(file("index.txt"), {'o', 'l', 'd'});
+    std::filesystem::create_directories(file("index.txt") + "/old");
     pushShortSegment();
     step();
     EXPECT_EQ(appState.fileCounter, 1);
     EXPECT_EQ(decodeOgg(readWholeFile(file("0.ogg"))).frames(), 80000u);
-    EXPECT_EQ(index(), "old");
-    EXPECT_NE(failure().find(L"index.txt"), std::wstring::npos);
+    EXPECT_TRUE(fileExists(file("index.txt") + "/old"));
+    EXPECT_NE(failure().find(L"index.txt: could not replace the previous file"),
+              std::wstring::npos);
 }
 
 TEST_F(SegmenterTest, UncreatableFolderLosesSegmentsButNotTheRun) {
@@ -383,7 +446,7 @@ TEST_F(SegmenterTest, UncreatableFolderLosesSegmentsButNotTheRun) {
     step();
     EXPECT_EQ(appState.fileCounter, 0);
     EXPECT_EQ(accumulated(), 0);
-    EXPECT_NE(failure().find(L"index.txt"), std::wstring::npos);
+    EXPECT_NE(failure().find(L"0.ogg: cannot be created"), std::wstring::npos);
 
     std::filesystem::remove(scratch_.path("base"));
     pushShortSegment();

@@ -78,6 +78,20 @@ TEST(GdiFonts, JapaneseFaceNameResolvesToAMinchoFace) {
     EXPECT_TRUE(DeleteObject(font));
 }
 
+// A font is opened when text is first measured or drawn with it, so that a program that paints
+// no text never loads the font configuration.
+TEST(GdiFonts, FaceIsOpenedOnlyWhenTextFirstNeedsIt) {
+    HFONT font = CreateFontIndirectW(&mincho);
+    ASSERT_NE(font, nullptr);
+    auto *gdi = reinterpret_cast<GdiFont *>(font);
+    EXPECT_FALSE(gdi->faceTried);
+    EXPECT_EQ(gdi->ttf, nullptr);
+    EXPECT_EQ(measureText(gdi, L"明", 1).cx, 13);
+    EXPECT_TRUE(gdi->faceTried);
+    EXPECT_NE(gdi->ttf, nullptr);
+    EXPECT_TRUE(DeleteObject(font));
+}
+
 TEST_F(GdiSurface, RectangleOutlinesWithPenAndFillsWithBrushExcludingRightAndBottom) {
     HDC hdc = open();
     Rectangle(hdc, 10, 10, 20, 15); // default black pen, white brush

@@ -2,6 +2,7 @@
 
 #include "app/WinMain.h"
 #include "capture/ChunkQueues.h"
+#include "encode/WriteFailures.h"
 #include "programmes/ListWindow.h"
 #include "programmes/ProgrammeListFile.h"
 #include "ui/MainWindow.h"
@@ -20,9 +21,7 @@ void resetAppState() {
     appState.mainWindow = nullptr;
     appState.listWindow = nullptr;
     appState.captureThreadHandle = nullptr;
-    appState.lastWriteFailure[0] = L'\0';
-    appState.lastWriteFailurePath[0] = L'\0';
-    appState.lastWriteFailureError = 0;
+    clearWriteFailures();
 }
 
 void MainWindowTest::SetUp() {

@@ -49,8 +49,7 @@ NoticeFacts refused(const wchar_t *path, WavRefusal refusal) {
 NoticeFacts failed(RunKind run, const wchar_t *path, DWORD error) {
     NoticeFacts facts = recording(5000, 3, 2);
     facts.run = run;
-    facts.failedPath = path;
-    facts.failedError = error;
+    facts.failures = {WriteFailure{path, L"cannot be created", error}};
     return facts;
 }
 
@@ -94,6 +93,29 @@ TEST(Notice, LongNamesAreShortenedAndTheLineNeverExceedsItsRoom) {
     notice = composeNotice(failed(RunKind::none, folder.c_str(), ERROR_PATH_NOT_FOUND));
     EXPECT_LE(notice.size(), static_cast<size_t>(kNoticeLength));
     EXPECT_EQ(notice.rfind(L"(フォルダが見つかりません)"), notice.size() - 14);
+}
+
+// A recording goes on past lost files; the line names every one that fits, newest kept, with the
+// reason of the last.
+TEST(Notice, NamesEveryLostFileThatFits) {
+    NoticeFacts facts = recording(9000, 5, 6);
+    for (const wchar_t *path : {L"/b/p/2.ogg", L"/b/p/index.txt", L"/b/p/4.ogg"}) {
+        facts.failures.push_back(WriteFailure{path, L"could not be written whole", 0});
+    }
+    facts.failures.push_back(WriteFailure{L"/b/p/index.txt", L"cannot be created", 0});
+    facts.failures.back().error = ERROR_DISK_FULL;
+    EXPECT_EQ(composeNotice(facts),
+              L"書き込めませんでした 4 件: 2.ogg 4.ogg index.txt (ディスクがいっぱいです)");
+
+    facts.failures.clear();
+    for (int i = 0; i < 40; ++i) {
+        std::wstring path = L"/b/p/" + std::to_wstring(100 + i) + L".ogg";
+        facts.failures.push_back(WriteFailure{path, L"cannot be created", ERROR_DISK_FULL});
+    }
+    std::wstring notice = composeNotice(facts);
+    EXPECT_LE(notice.size(), static_cast<size_t>(kNoticeLength));
+    EXPECT_EQ(notice.find(L"書き込めませんでした 40 件: … "), 0u) << notice.size();
+    EXPECT_NE(notice.find(L"138.ogg 139.ogg (ディスクがいっぱいです)"), std::wstring::npos);
 }
 
 } // namespace
