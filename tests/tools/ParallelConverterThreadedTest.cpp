@@ -13,6 +13,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/AppState.h"
+#include "app/RunLifecycle.h"
+#include "capture/ChunkQueues.h"
+#include "convert/WavReader.h"
+#include "encode/Segmenter.h"
+#include "encode/VolumeCurve.h"
 #include "platform/win32.h"
 #include "tests/convert/WavFixture.h"
 #include "tests/encode/PipelineTestSupport.h"
@@ -38,6 +44,66 @@ int segmentNumber(const std::string &name) {
 int indexedFiles(const std::string &index) {
     size_t at = index.find("FILES\t");
     return at == std::string::npos ? -1 : std::atoi(index.c_str() + at + 6);
+}
+
+// The main window's road without its screen: a message-only window whose paints run the
+// segmenter step, a conversion thread reading the paths, the final step on conversion done.
+LRESULT CALLBACK roadWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        int firstPeak = 0;
+        int secondPeak = 0;
+        runSegmenterStep(0, &firstPeak, &secondPeak);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_COMMAND:
+        if (wParam == static_cast<WPARAM>(CMD_CONVERT_DONE)) {
+            endRun(window);
+            PcmQueue.discardAll();
+            PostQuitMessage(0);
+        }
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void convertAlongTheWindowRoad(const std::string &folder, const std::vector<std::string> &files,
+                               int quality, double volume) {
+    std::wstring wideFolder = platform::widePath(folder.c_str());
+    ASSERT_TRUE(CreateDirectoryW(wideFolder.c_str(), nullptr));
+    wcscpy(appState.programmeFolder, wideFolder.c_str());
+    appState.converting = 1;
+    appState.qualityLevel = quality;
+    buildVolumeCurve(volume, appState.volumeCurve);
+    for (const std::string &file : files) {
+        std::wstring path = platform::widePath(file.c_str());
+        auto *queued = new wchar_t[path.size() + 1];
+        wcscpy(queued, path.c_str());
+        DropQueue.push(queued);
+    }
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = roadWindowProc;
+    windowClass.lpszClassName = L"windowRoadTestWClass";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, L"windowRoadTestWClass", L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    appState.mainWindow = window;
+    DWORD pause = setPaintPause(0);
+    beginRun(window, RunKind::converting);
+    ASSERT_TRUE(startConversion());
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&message);
+    }
+    setPaintPause(pause);
+    DestroyWindow(window);
+    UnregisterClassW(L"windowRoadTestWClass", nullptr);
+    appState.mainWindow = nullptr;
 }
 
 class ParallelConverterThreaded : public PipelineTest {
@@ -104,6 +170,43 @@ TEST_F(ParallelConverterThreaded, OneAndFourJobsMakeTheSameProgramme) {
         DecodedStream b = decodeOgg(readWholeFile(file(four, name)));
         ASSERT_TRUE(a.ok && b.ok);
         EXPECT_EQ(a.frames(), frames[k]);
+        EXPECT_EQ(a.rate, b.rate);
+        EXPECT_EQ(a.channels, b.channels);
+        EXPECT_TRUE(a.samples == b.samples);
+    }
+}
+
+// The converter cuts segments as the main window does: a batch with a header whose sound starts
+// late in the block, a file ending inside a frame, a change of format and a volume gives the same
+// files, index and decoded sound along both roads.
+TEST_F(ParallelConverterThreaded, TheConverterCutsAsTheMainWindowDoes) {
+    WavSpec late;
+    late.rate = 16000;
+    late.channels = 2;
+    late.before.push_back({"LIST", std::vector<unsigned char>(301, 'x')});
+    late.data = pcmBytes(makeTone(16000 * 9, 2, 16000, 500.0));
+    late.data.push_back(0x41);
+    writeWholeFile(scratch_.path("late.wav"), buildWav(late));
+    std::vector<std::string> inputs = {scratch_.path("late.wav"), writeWav("b.wav", 16000, 2, 5),
+                                       writeWav("m.wav", 8000, 1, 13)};
+    std::string road = scratch_.path("road");
+    std::string converter = scratch_.path("converter");
+    convertAlongTheWindowRoad(road, inputs, 9, 1.37);
+    std::vector<std::string> arguments = {"--quality", "9", "--volume", "1.37",
+                                          "--jobs",    "3", converter};
+    arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+    ASSERT_EQ(run(arguments), 0);
+
+    std::vector<std::string> names = folderEntries(road);
+    ASSERT_EQ(names.size(), 6u) << names.size(); // 0.ogg .. 4.ogg and index.txt
+    EXPECT_EQ(folderEntries(converter), names);
+    EXPECT_EQ(readWholeFile(file(converter, "index.txt")), readWholeFile(file(road, "index.txt")));
+    for (int k = 0; k < 5; ++k) {
+        std::string name = std::to_string(k) + ".ogg";
+        SCOPED_TRACE(name);
+        DecodedStream a = decodeOgg(readWholeFile(file(road, name)));
+        DecodedStream b = decodeOgg(readWholeFile(file(converter, name)));
+        ASSERT_TRUE(a.ok && b.ok);
         EXPECT_EQ(a.rate, b.rate);
         EXPECT_EQ(a.channels, b.channels);
         EXPECT_TRUE(a.samples == b.samples);
