@@ -1,5 +1,6 @@
 #include "tools/HeadlessConverter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -179,7 +180,7 @@ RunResult convertBatch(const ConverterOptions &options, const std::wstring &fold
 
     std::vector<int> curve(kVolumeCurveSize);
     buildVolumeCurve(options.volumePosition * 0.01, curve.data());
-    int jobs = options.jobs > 0 ? options.jobs : availableCores();
+    int jobs = options.jobs > 0 ? options.jobs : std::min(availableCores(), kMostJobs);
     SegmentPipeline pipeline(folder, options.qualityLevel, jobs, &interrupted);
     SegmentCutter cutter(curve.data(), options.qualityLevel, [&pipeline](PcmSegment segment) {
         return pipeline.submit(std::move(segment));

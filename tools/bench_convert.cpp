@@ -73,6 +73,12 @@ void put32(std::vector<unsigned char> *out, uint32_t v) {
     }
 }
 
+void putTag(std::vector<unsigned char> *out, const char *tag) {
+    for (const char *c = tag; *c != '\0'; ++c) {
+        out->push_back(static_cast<unsigned char>(*c));
+    }
+}
+
 void put16(std::vector<unsigned char> *out, uint32_t v) {
     out->push_back(static_cast<unsigned char>(v & 0xFF));
     out->push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
@@ -82,9 +88,9 @@ bool writeWav(const std::string &path, const Setting &setting,
               const std::vector<int16_t> &samples) {
     uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::vector<unsigned char> header;
-    header.insert(header.end(), {'R', 'I', 'F', 'F'});
+    putTag(&header, "RIFF");
     put32(&header, 36 + dataBytes);
-    header.insert(header.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putTag(&header, "WAVEfmt ");
     put32(&header, 16);
     put16(&header, 1);
     put16(&header, static_cast<uint32_t>(setting.channels));
@@ -92,7 +98,7 @@ bool writeWav(const std::string &path, const Setting &setting,
     put32(&header, static_cast<uint32_t>(setting.rate * setting.channels * 2));
     put16(&header, static_cast<uint32_t>(setting.channels * 2));
     put16(&header, 16);
-    header.insert(header.end(), {'d', 'a', 't', 'a'});
+    putTag(&header, "data");
     put32(&header, dataBytes);
 
     FILE *file = fopen(path.c_str(), "wb");
@@ -120,33 +126,104 @@ struct ChildRun {
     double peakMiB = 0.0;
 };
 
-// One conversion by the converter as a child process, timed, with its peak resident memory.
-ChildRun runConverter(const std::string &wav, const std::string &folder, int quality, int jobs) {
-    std::string program = converterPath();
-    std::string qualityText = std::to_string(quality);
-    std::string jobsText = std::to_string(jobs);
-    std::vector<const char *> argv = {program.c_str(), "--quality",      qualityText.c_str(),
-                                      "--jobs",        jobsText.c_str(), folder.c_str(),
-                                      wav.c_str(),     nullptr};
-    ChildRun run;
-    auto start = std::chrono::steady_clock::now();
-    pid_t child = fork();
-    if (child == 0) {
-        execv(argv[0], const_cast<char *const *>(argv.data()));
-        _exit(127);
+// A conversion the spawner is asked to run.
+struct SpawnRequest {
+    char wav[1024];
+    char folder[1024];
+    int quality;
+    int jobs;
+};
+
+// The converter is started by a small process forked before this one holds any sound: a child's
+// peak resident memory (ru_maxrss) includes what it inherited at the fork, so a child forked
+// from here would count the benchmark's own buffers.
+class Spawner {
+public:
+    Spawner() {
+        int requests[2];
+        int replies[2];
+        if (pipe(requests) != 0 || pipe(replies) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(requests[1]);
+            close(replies[0]);
+            serve(requests[0], replies[1]);
+            _exit(0);
+        }
+        close(requests[0]);
+        close(replies[1]);
+        requests_ = requests[1];
+        replies_ = replies[0];
     }
-    int status = 0;
-    struct rusage usage = {};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+    ~Spawner() {
+        close(requests_);
+        close(replies_);
+        if (pid_ > 0) {
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Spawner(const Spawner &) = delete;
+    Spawner &operator=(const Spawner &) = delete;
+
+    ChildRun run(const std::string &wav, const std::string &folder, int quality, int jobs) {
+        SpawnRequest request = {};
+        snprintf(request.wav, sizeof request.wav, "%s", wav.c_str());
+        snprintf(request.folder, sizeof request.folder, "%s", folder.c_str());
+        request.quality = quality;
+        request.jobs = jobs;
+        ChildRun result;
+        if (write(requests_, &request, sizeof request) != sizeof request ||
+            read(replies_, &result, sizeof result) != sizeof result) {
+            return ChildRun();
+        }
+        return result;
+    }
+
+private:
+    static void serve(int requests, int replies) {
+        SpawnRequest request;
+        while (read(requests, &request, sizeof request) == sizeof request) {
+            ChildRun result = runConverter(request);
+            if (write(replies, &result, sizeof result) != sizeof result) {
+                return;
+            }
+        }
+    }
+
+    // One conversion by the converter as a child process, timed, with its peak resident memory.
+    static ChildRun runConverter(const SpawnRequest &request) {
+        std::string program = converterPath();
+        std::string quality = std::to_string(request.quality);
+        std::string jobs = std::to_string(request.jobs);
+        std::vector<const char *> argv = {program.c_str(), "--quality",  quality.c_str(),
+                                          "--jobs",        jobs.c_str(), request.folder,
+                                          request.wav,     nullptr};
+        ChildRun run;
+        auto start = std::chrono::steady_clock::now();
+        pid_t child = fork();
+        if (child == 0) {
+            execv(argv[0], const_cast<char *const *>(argv.data()));
+            _exit(127);
+        }
+        int status = 0;
+        struct rusage usage = {};
+        if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+            return run;
+        }
+        double seconds = secondsSince(start);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            run.seconds = seconds;
+            run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+        }
         return run;
     }
-    double seconds = secondsSince(start);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        run.seconds = seconds;
-        run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-    }
-    return run;
-}
+
+    pid_t pid_ = -1;
+    int requests_ = -1;
+    int replies_ = -1;
+};
 
 // Pages of one stream out of the analysis, counting their bytes; true at the end-of-stream page.
 bool drainPackets(vorbis_dsp_state *dsp, vorbis_block *block, ogg_stream_state *stream,
@@ -253,13 +330,13 @@ bool parseOptions(int argc, char **argv, Options *options) {
 }
 
 // The best of the runs of the converter with the given jobs.
-ChildRun bestConversion(const std::string &root, const std::string &wav, int quality, int jobs,
-                        int runs, int *files) {
+ChildRun bestConversion(Spawner &spawner, const std::string &root, const std::string &wav,
+                        int quality, int jobs, int runs, int *files) {
     ChildRun best;
     for (int run = 0; run < runs; ++run) {
         std::string folder = root + "/q" + std::to_string(quality) + "-j" + std::to_string(jobs) +
                              "-" + std::to_string(run);
-        ChildRun one = runConverter(wav, folder, quality, jobs);
+        ChildRun one = spawner.run(wav, folder, quality, jobs);
         *files = segmentFiles(folder);
         std::error_code error;
         std::filesystem::remove_all(folder, error);
@@ -310,6 +387,7 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: tindle-bench [--runs N] [--seconds S] [--keep]\n");
         return 2;
     }
+    Spawner spawner;
     std::error_code error;
     std::string root = (std::filesystem::temp_directory_path(error) / "tindle-bench").string();
     std::filesystem::remove_all(root, error);
@@ -335,8 +413,8 @@ int main(int argc, char **argv) {
                 double plain = runPlainLoop(samples, setting, quality);
                 row.plain = row.plain < 0 ? plain : std::min(row.plain, plain);
             }
-            row.one = bestConversion(root, wav, quality, 1, options.runs, &row.files);
-            row.two = bestConversion(root, wav, quality, 2, options.runs, &row.files);
+            row.one = bestConversion(spawner, root, wav, quality, 1, options.runs, &row.files);
+            row.two = bestConversion(spawner, root, wav, quality, 2, options.runs, &row.files);
             if (row.plain < 0 || row.one.seconds < 0 || row.two.seconds < 0) {
                 fprintf(stderr, "tindle-bench: a conversion failed (%s)\n",
                         converterPath().c_str());
