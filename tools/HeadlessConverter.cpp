@@ -124,7 +124,7 @@ void reportProblems(bool lost, bool stoppedBySignal) {
               "their index are kept\n",
               stderr);
     } else if (stoppedBySignal) {
-        fputs("tindle-convert: interrupted; the files written before it and their index are "
+        fputs("tindle-convert: interrupted; the files written so far and their index are "
               "kept\n",
               stderr);
     }

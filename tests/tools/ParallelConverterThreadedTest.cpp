@@ -330,7 +330,7 @@ TEST_F(ParallelConverterThreaded, ASignalEndsTheRunBetweenFiles) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 5);
         EXPECT_NE(readWholeFile(output).find("tindle-convert: interrupted; the files written "
-                                             "before it and their index are kept\n"),
+                                             "so far and their index are kept\n"),
                   std::string::npos)
             << readWholeFile(output);
 
