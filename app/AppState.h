@@ -38,11 +38,13 @@ struct AppState {
     wchar_t baseFolder[kPathCapacity] = {};
     wchar_t programmeFolder[kPathCapacity] = {};
 
-    // Buffers.
-    int volumeCurve[kVolumeCurveSize] = {};
-    unsigned char accumBuffer[kAccumBufferSize] = {};
+    // Buffers. They have no initialiser: the one record lives in static storage, which starts
+    // zeroed, and a constructor that zeroed them again would make all 10.8 MB resident in every
+    // process that links the record, used or not. Their contents count only once written.
+    int volumeCurve[kVolumeCurveSize];
+    unsigned char accumBuffer[kAccumBufferSize];
     unsigned char *accumWritePos = accumBuffer;
-    unsigned char encodedBuffer[kEncodedBufferSize] = {};
+    unsigned char encodedBuffer[kEncodedBufferSize];
 
     // Handles.
     HINSTANCE instance = nullptr;

@@ -70,12 +70,6 @@ int feedFrames(vorbis_dsp_state *dsp, const unsigned char *scratch, int byteCoun
 
 } // namespace
 
-int SegmentEncoder(unsigned char *output, const unsigned char *pcm, int byteCount, int qualityLevel,
-                   size_t outputCapacity) {
-    return encodeSegmentAs(output, pcm, byteCount, qualityLevel, appState.sampleRate,
-                           appState.channelCount, outputCapacity);
-}
-
 int encodeSegmentAs(unsigned char *output, const unsigned char *pcm, int byteCount,
                     int qualityLevel, int rate, int channels, size_t outputCapacity) {
     if (channels != 1 && channels != 2) {

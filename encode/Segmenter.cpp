@@ -6,32 +6,8 @@
 #include "capture/ChunkQueues.h"
 #include "encode/SegmentEncoder.h"
 #include "encode/SegmentFiles.h"
+#include "encode/VolumeCurve.h"
 #include "encode/WriteFailures.h"
-
-const int SegmentSizeTable[12][2] = {
-    {600000, 1200000}, // -2
-    {480000, 960000},  // -1
-    {360000, 720000},  // 0
-    {360000, 720000},  // 1
-    {320000, 640000},  // 2
-    {320000, 560000},  // 3
-    {240000, 480000},  // 4
-    {200000, 400000},  // 5
-    {160000, 320000},  // 6
-    {120000, 280000},  // 7
-    {120000, 240000},  // 8
-    {80000, 200000},   // 9
-};
-
-int segmentSize(int, int channelCount, int qualityLevel) {
-    int row = qualityLevel + 2;
-    if (row < 0) {
-        row = 0;
-    } else if (row > 11) {
-        row = 11;
-    }
-    return SegmentSizeTable[row][channelCount == 1 ? 0 : 1];
-}
 
 namespace {
 
@@ -89,39 +65,6 @@ SampleFormat accumulatedFormat() {
         return appendedFormat;
     }
     return currentFormat();
-}
-
-// Maps the chunk in place through the volume curve, frame by frame; only values whose two bytes
-// lie inside the chunk are touched. Channel 1 is limited to -32767..32767.
-void mapChunk(unsigned char *data, int length, int channels, int *firstPeak, int *secondPeak) {
-    const int *curve = appState.volumeCurve;
-    int frameBytes = 2 * channels;
-    for (int frame = 0; frame < length; frame += frameBytes) {
-        for (int channel = 0; channel < channels; ++channel) {
-            int offset = frame + 2 * channel;
-            if (offset + 2 > length) {
-                break;
-            }
-            unsigned char *bytes = data + offset;
-            int value = static_cast<short>(bytes[0] | (bytes[1] << 8));
-            int mapped = curve[value + 32768];
-            int *peak = firstPeak;
-            if (channel == 1) {
-                peak = secondPeak;
-                if (mapped < -32767) {
-                    mapped = -32767;
-                } else if (mapped > 32767) {
-                    mapped = 32767;
-                }
-            }
-            int magnitude = mapped < 0 ? -mapped : mapped;
-            if (magnitude > *peak) {
-                *peak = magnitude;
-            }
-            bytes[0] = static_cast<unsigned char>(mapped & 0xFF);
-            bytes[1] = static_cast<unsigned char>((mapped >> 8) & 0xFF);
-        }
-    }
 }
 
 // Encodes the accumulated samples and writes them as the next numbered file; fileCounter counts
@@ -225,7 +168,8 @@ void takeChunk(PcmChunk chunk, int *peak0, int *peak1, int startLag, int modulus
         if (halted) {
             return;
         }
-        mapChunk(chunk.data, chunk.length, format.channels, peak0, peak1);
+        mapThroughCurve(appState.volumeCurve, chunk.data, chunk.length, format.channels, peak0,
+                        peak1);
         appendChunk(chunk.data, chunk.length, startLag, modulus);
         appendedFormat = format;
         appendedEnd = appState.accumWritePos;

@@ -3,13 +3,7 @@
 // with index.txt in the programme folder.
 #pragma once
 
-// Segment length in 16-bit sample values (a stereo frame counts 2), by quality level -2..9 and
-// channel count; the same for 8000, 16000 and 32000 Hz.
-extern const int SegmentSizeTable[12][2];
-
-// The table entry for the settings; out-of-range levels and channel counts use the nearest row
-// and column.
-int segmentSize(int sampleRate, int channelCount, int qualityLevel);
+#include "encode/SegmentSizes.h"
 
 // Numbering modes: plain for conversions and for recordings without loop recording, a ring of
 // 100 files with the start file 15 behind the newest for recordings with it.

@@ -88,3 +88,34 @@ void fillIdentityCurve(int *curve) {
         curve[i] = i - kZeroIndex;
     }
 }
+
+void mapThroughCurve(const int *curve, unsigned char *data, int length, int channels,
+                     int *firstPeak, int *secondPeak) {
+    int frameBytes = 2 * channels;
+    for (int frame = 0; frame < length; frame += frameBytes) {
+        for (int channel = 0; channel < channels; ++channel) {
+            int offset = frame + 2 * channel;
+            if (offset + 2 > length) {
+                break;
+            }
+            unsigned char *bytes = data + offset;
+            int value = static_cast<short>(bytes[0] | (bytes[1] << 8));
+            int mapped = curve[value + 32768];
+            int *peak = firstPeak;
+            if (channel == 1) {
+                peak = secondPeak;
+                if (mapped < -32767) {
+                    mapped = -32767;
+                } else if (mapped > 32767) {
+                    mapped = 32767;
+                }
+            }
+            int magnitude = mapped < 0 ? -mapped : mapped;
+            if (magnitude > *peak) {
+                *peak = magnitude;
+            }
+            bytes[0] = static_cast<unsigned char>(mapped & 0xFF);
+            bytes[1] = static_cast<unsigned char>((mapped >> 8) & 0xFF);
+        }
+    }
+}

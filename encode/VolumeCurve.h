@@ -8,3 +8,9 @@ void buildVolumeCurve(double x, int *curve);
 
 // Fills curve with the identity, entry i = i - 32768.
 void fillIdentityCurve(int *curve);
+
+// Maps interleaved 16-bit little-endian PCM in place through curve, frame by frame; only values
+// whose two bytes lie inside length are touched. Channel 1 is limited to -32767..32767. Raises
+// the peaks to the largest absolute mapped value of each channel.
+void mapThroughCurve(const int *curve, unsigned char *data, int length, int channels,
+                     int *firstPeak, int *secondPeak);

@@ -1,145 +1,90 @@
 #include "tools/HeadlessConverter.h"
 
-#include <cmath>
+#include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "app/AppState.h"
-#include "app/RunLifecycle.h"
-#include "capture/ChunkQueues.h"
 #include "convert/ConversionReport.h"
-#include "convert/ConversionThread.h"
-#include "convert/WavReader.h"
+#include "convert/WavSoundReader.h"
 #include "encode/OutputFile.h"
-#include "encode/Segmenter.h"
-#include "encode/WriteFailures.h"
+#include "encode/SegmentCutter.h"
+#include "encode/SegmentFiles.h"
+#include "encode/SegmentPipeline.h"
+#include "encode/SegmentSizes.h"
 #include "encode/VolumeCurve.h"
+#include "encode/WriteFailures.h"
+#include "tools/ConverterOptions.h"
 
 namespace {
 
-const wchar_t kConverterClass[] = L"tindleConvertWClass";
-constexpr int kExitRead = 0;
-constexpr int kExitNothingRead = 1;
-constexpr int kExitUsage = 2;
-// A file of the programme could not be written: the conversion stopped there, and a script must
-// not take the run for a success (and, say, delete its recordings).
-constexpr int kExitSegmentLost = 3;
-// Some files were read, others refused.
-constexpr int kExitSomeRefused = 4;
+// Set by SIGINT or SIGTERM: the run ends after the file being committed.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler sets it");
 
-const char kUsage[] =
-    "usage: tindle-convert [--quality N] [--volume X] PROGRAMME_FOLDER FILE.wav...\n"
-    "  N: Vorbis quality level from -2 to 9 (default 1)\n"
-    "  X: volume from 0.01 to 2.00 in steps of 0.01 (default 1.00)\n"
-    "exit status:\n"
-    "  0  every file was converted\n"
-    "  1  no file could be read (each refused file is named on standard error)\n"
-    "  2  bad usage\n"
-    "  3  a file of the programme could not be written; the conversion stopped there, keeping\n"
-    "     the files written before it and an index that matches them\n"
-    "  4  some files were converted, others refused (named on standard error)\n";
+extern "C" void onInterrupt(int) { interrupted = true; }
 
-struct ConverterOptions {
-    int qualityLevel = 1;
-    int volumePosition = 100;
-    const char *folder = nullptr;
-    std::vector<const char *> files;
+// Catches both signals for the run; a second one ends the process at once.
+class InterruptCatcher {
+public:
+    InterruptCatcher() {
+        interrupted = false;
+        struct sigaction action = {};
+        action.sa_handler = onInterrupt;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previousInt_);
+        sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~InterruptCatcher() {
+        sigaction(SIGINT, &previousInt_, nullptr);
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+    InterruptCatcher(const InterruptCatcher &) = delete;
+    InterruptCatcher &operator=(const InterruptCatcher &) = delete;
+
+private:
+    struct sigaction previousInt_ = {};
+    struct sigaction previousTerm_ = {};
 };
 
-bool parseQuality(const char *text, int *level) {
-    char *end = nullptr;
-    long value = strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < -2 || value > 9) {
-        return false;
+// What the run has done so far, for the progress line and the exit status.
+struct RunProgress {
+    int filesInBatch = 0;
+    int filesStarted = 0;
+    int filesRead = 0;
+    int64_t soundMicroseconds = 0;
+};
+
+// The progress line on a terminal: which file of the batch, and how much sound so far.
+void reportProgress(const RunProgress &progress, bool last) {
+    if (!isatty(fileno(stderr))) {
+        return;
     }
-    *level = static_cast<int>(value);
-    return true;
+    double seconds = static_cast<double>(progress.soundMicroseconds) / 1e6;
+    fprintf(stderr, "\rfile %d of %d, %.1f s of sound converted", progress.filesStarted,
+            progress.filesInBatch, seconds);
+    if (last) {
+        fputc('\n', stderr);
+    }
+    fflush(stderr);
 }
 
-// The volume as the position of the main window's scroll bar: hundredths from 1 to 200.
-bool parseVolume(const char *text, int *position) {
-    char *end = nullptr;
-    double value = strtod(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(value)) {
-        return false;
-    }
-    double hundredths = value * 100.0;
-    long rounded = std::lround(hundredths);
-    if (std::fabs(hundredths - static_cast<double>(rounded)) > 1e-6 || rounded < 1 ||
-        rounded > 200) {
-        return false;
-    }
-    *position = static_cast<int>(rounded);
-    return true;
-}
-
-// The value of an option given as "--name VALUE" or "--name=VALUE"; null when it is not this
-// option. *i moves past a separate value; *missing is set when there is none.
-const char *optionValue(const char *name, int argc, char **argv, int *i, bool *missing) {
-    const char *argument = argv[*i];
-    size_t length = strlen(name);
-    if (strncmp(argument, name, length) != 0) {
-        return nullptr;
-    }
-    if (argument[length] == '=') {
-        return argument + length + 1;
-    }
-    if (argument[length] != '\0') {
-        return nullptr;
-    }
-    if (*i + 1 >= argc) {
-        *missing = true;
-        return nullptr;
-    }
-    *i += 1;
-    return argv[*i];
-}
-
-bool parseArguments(int argc, char **argv, ConverterOptions *options) {
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const char *argument = argv[i];
-        if (!optionsEnded && argument[0] == '-' && argument[1] != '\0') {
-            bool missing = false;
-            if (strcmp(argument, "--") == 0) {
-                optionsEnded = true;
-            } else if (const char *q = optionValue("--quality", argc, argv, &i, &missing)) {
-                if (!parseQuality(q, &options->qualityLevel)) {
-                    fprintf(stderr, "tindle-convert: bad quality '%s'\n", q);
-                    return false;
-                }
-            } else if (const char *v = optionValue("--volume", argc, argv, &i, &missing)) {
-                if (!parseVolume(v, &options->volumePosition)) {
-                    fprintf(stderr, "tindle-convert: bad volume '%s'\n", v);
-                    return false;
-                }
-            } else {
-                fprintf(stderr, "tindle-convert: %s '%s'\n",
-                        missing ? "no value for" : "unknown option", argument);
-                return false;
-            }
-        } else if (options->folder == nullptr) {
-            options->folder = argument;
-        } else {
-            options->files.push_back(argument);
-        }
-    }
-    return options->folder != nullptr && !options->files.empty();
-}
-
-// Makes the folder, with any missing parents, the programme folder.
-bool prepareProgrammeFolder(const char *folder) {
+// Makes the folder, with any missing parents; its path without a trailing separator, or an empty
+// path when it cannot be made.
+std::wstring prepareProgrammeFolder(const char *folder) {
     std::wstring path = platform::widePath(folder);
     while (path.size() > 1 && path.back() == PATH_SEPARATOR) {
         path.pop_back();
     }
     if (path.empty() || path.size() + 1 >= static_cast<size_t>(kPathCapacity)) {
         fprintf(stderr, "tindle-convert: bad programme folder '%s'\n", folder);
-        return false;
+        return std::wstring();
     }
     std::wstring withSeparator = path + PATH_SEPARATOR;
     DWORD attributes = INVALID_FILE_ATTRIBUTES;
@@ -148,10 +93,9 @@ bool prepareProgrammeFolder(const char *folder) {
     }
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         fprintf(stderr, "tindle-convert: cannot create the programme folder '%s'\n", folder);
-        return false;
+        return std::wstring();
     }
-    wcscpy(appState.programmeFolder, path.c_str());
-    return true;
+    return path;
 }
 
 void printWide(FILE *stream, const std::wstring &text) {
@@ -162,8 +106,9 @@ void printWide(FILE *stream, const std::wstring &text) {
     }
 }
 
-// Every refused file with its reason, and every file that could not be written.
-void reportProblems() {
+// Every refused file with its reason, every file that could not be written, and how the run
+// ended when it ended early.
+void reportProblems(bool lost, bool stoppedBySignal) {
     for (const RefusedFile &refused : refusedFiles()) {
         fputs("tindle-convert: refused ", stderr);
         printWide(stderr, refused.path + L": " + refusalText(refused.reason));
@@ -174,104 +119,115 @@ void reportProblems() {
         printWide(stderr, describeWriteFailure(failure));
         fputc('\n', stderr);
     }
-    if (segmenterHalted()) {
+    if (lost) {
         fputs("tindle-convert: the conversion stopped there; the files written before it and "
               "their index are kept\n",
+              stderr);
+    } else if (stoppedBySignal) {
+        fputs("tindle-convert: interrupted; the files written so far and their index are "
+              "kept\n",
               stderr);
     }
 }
 
-int exitStatus(bool started) {
-    if (!started || conversionProgress.filesRead == 0) {
-        return kExitNothingRead;
+// The reader's chunks go to the cutter, whose segments go to the encoder threads.
+class CutterSink : public WavChunkSink {
+public:
+    CutterSink(SegmentCutter *cutter, const SegmentPipeline *pipeline, RunProgress *progress)
+        : cutter_(cutter), pipeline_(pipeline), progress_(progress) {}
+
+    void takeFormat(int rate, int channels) override { cutter_->setFormat(rate, channels); }
+
+    void takeChunk(const unsigned char *bytes, uint32_t length) override {
+        SegmentFormat format = cutter_->format();
+        cutter_->take(bytes, length);
+        int64_t bytesPerSecond = static_cast<int64_t>(format.rate) * 2 * format.channels;
+        progress_->soundMicroseconds += static_cast<int64_t>(length) * 1000000 / bytesPerSecond;
     }
-    if (!writeFailures().empty()) {
+
+    void pace() override { reportProgress(*progress_, false); }
+
+    bool stopWanted() override { return pipeline_->stopped(); }
+
+private:
+    SegmentCutter *cutter_;
+    const SegmentPipeline *pipeline_;
+    RunProgress *progress_;
+};
+
+struct RunResult {
+    bool lost = false;
+    bool interrupted = false;
+};
+
+// The closing index of a run that wrote files and was not stopped: the nominal frames per file
+// of the last format, and the number of files.
+void writeClosingIndex(const std::wstring &folder, const SegmentFormat &format, int qualityLevel,
+                       int files, RunResult *result) {
+    int frames = segmentSize(format.rate, format.channels, qualityLevel) / format.channels;
+    if (!writeIndexFile(folder.c_str(), frames, files, 0)) {
+        result->lost = true;
+    }
+}
+
+// Reads the files in order into one programme: the reader cuts segments on this thread, the
+// pipeline encodes them on its threads and commits them in order.
+RunResult convertBatch(const ConverterOptions &options, const std::wstring &folder,
+                       RunProgress *progress) {
+    clearWriteFailures();
+    clearConversionFiles();
+    removeLeftoverTemporaries(folder.c_str());
+
+    std::vector<int> curve(kVolumeCurveSize);
+    buildVolumeCurve(options.volumePosition * 0.01, curve.data());
+    int jobs = options.jobs > 0 ? options.jobs : std::min(availableCores(), kMostJobs);
+    SegmentPipeline pipeline(folder, options.qualityLevel, jobs, &interrupted);
+    SegmentCutter cutter(curve.data(), options.qualityLevel, [&pipeline](PcmSegment segment) {
+        return pipeline.submit(std::move(segment));
+    });
+    CutterSink sink(&cutter, &pipeline, progress);
+
+    for (const char *file : options.files) {
+        if (pipeline.stopped()) {
+            break;
+        }
+        ++progress->filesStarted;
+        std::wstring path = platform::widePath(file);
+        reportFileStarted(path.c_str());
+        if (readWavFile(path.c_str(), sink)) {
+            ++progress->filesRead;
+        }
+        reportFileFinished();
+    }
+    cutter.flush();
+    pipeline.finish();
+
+    RunResult result;
+    result.lost = pipeline.halted();
+    result.interrupted = interrupted;
+    if (!pipeline.stopped() && pipeline.filesWritten() > 0) {
+        writeClosingIndex(folder, cutter.format(), options.qualityLevel, pipeline.filesWritten(),
+                          &result);
+    }
+    // A signal during a write leaves no file half-made; a temporary name is cleared all the same.
+    removeLeftoverTemporaries(folder.c_str());
+    return result;
+}
+
+int exitStatus(const RunProgress &progress, const RunResult &result) {
+    if (result.lost) {
         return kExitSegmentLost;
     }
-    if (conversionProgress.filesRead < conversionProgress.filesInBatch) {
+    if (result.interrupted) {
+        return kExitInterrupted;
+    }
+    if (progress.filesRead == 0) {
+        return kExitNothingRead;
+    }
+    if (progress.filesRead < progress.filesInBatch) {
         return kExitSomeRefused;
     }
     return kExitRead;
-}
-
-// The progress line on a terminal: which file of the batch, and how much sound so far.
-void reportProgress(bool last) {
-    if (!isatty(fileno(stderr))) {
-        return;
-    }
-    int total = conversionProgress.filesInBatch;
-    int started = conversionProgress.filesStarted;
-    double seconds = static_cast<double>(conversionProgress.soundMicroseconds) / 1e6;
-    fprintf(stderr, "\rfile %d of %d, %.1f s of sound converted", started, total, seconds);
-    if (last) {
-        fputc('\n', stderr);
-    }
-    fflush(stderr);
-}
-
-void finishConversion(HWND window) {
-    endRun(window);
-    PcmQueue.discardAll();
-    reportProgress(true);
-    DestroyWindow(window);
-}
-
-LRESULT CALLBACK converterWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
-        int firstPeak = 0;
-        int secondPeak = 0;
-        runSegmenterStep(0, &firstPeak, &secondPeak);
-        EndPaint(window, &paint);
-        reportProgress(false);
-        return 0;
-    }
-    case WM_TIMER:
-        InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_COMMAND:
-        if (wParam == static_cast<WPARAM>(CMD_CONVERT_DONE)) {
-            finishConversion(window);
-        }
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
-
-// The state a dropped batch starts from: plain numbering, the chosen quality and curve, an empty
-// accumulation, the paths queued.
-void startBatch(const ConverterOptions &options) {
-    PcmQueue.discardAll();
-    appState.converting = 1;
-    appState.loopRecording = 0;
-    appState.qualityLevel = options.qualityLevel;
-    appState.volumeFactor = options.volumePosition * 0.01;
-    buildVolumeCurve(appState.volumeFactor, appState.volumeCurve);
-    conversionProgress.filesInBatch = static_cast<int>(options.files.size());
-    conversionProgress.filesStarted = 0;
-    conversionProgress.filesRead = 0;
-    conversionProgress.soundMicroseconds = 0;
-    for (const char *file : options.files) {
-        std::wstring path = platform::widePath(file);
-        auto *queued = new wchar_t[path.size() + 1];
-        wcscpy(queued, path.c_str());
-        DropQueue.push(queued);
-    }
-}
-
-HWND createConverterWindow() {
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = converterWindowProc;
-    windowClass.lpszClassName = kConverterClass;
-    RegisterClassW(&windowClass);
-    return CreateWindowExW(0, kConverterClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
-                           nullptr);
 }
 
 } // namespace
@@ -279,46 +235,23 @@ HWND createConverterWindow() {
 int runHeadlessConverter(int argc, char **argv) {
     ConverterOptions options;
     if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
-        fputs(kUsage, stdout);
+        fputs(kConverterUsage, stdout);
         return kExitRead;
     }
-    if (!parseArguments(argc, argv, &options)) {
-        fputs(kUsage, stderr);
+    if (!parseConverterArguments(argc, argv, &options)) {
+        fputs(kConverterUsage, stderr);
         return kExitUsage;
     }
-    if (!prepareProgrammeFolder(options.folder)) {
+    std::wstring folder = prepareProgrammeFolder(options.folder);
+    if (folder.empty()) {
         return kExitNothingRead;
     }
 
-    HWND window = createConverterWindow();
-    if (window == nullptr) {
-        fprintf(stderr, "tindle-convert: cannot create the converter window\n");
-        UnregisterClassW(kConverterClass, nullptr);
-        return kExitNothingRead;
-    }
-    appState.mainWindow = window;
-    startBatch(options);
-    // No screen waits for its paints: the reader only drains the queue, it does not pause.
-    DWORD screenPause = setPaintPause(0);
-
-    beginRun(window, RunKind::converting);
-    bool started = startConversion();
-    if (!started) {
-        fprintf(stderr, "tindle-convert: cannot start the conversion thread\n");
-        DropQueue.discardAll();
-        cancelRun(window);
-        DestroyWindow(window);
-    }
-
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    appState.mainWindow = nullptr;
-    UnregisterClassW(kConverterClass, nullptr);
-
-    setPaintPause(screenPause);
-    reportProblems();
-    return exitStatus(started);
+    InterruptCatcher catcher;
+    RunProgress progress;
+    progress.filesInBatch = static_cast<int>(options.files.size());
+    RunResult result = convertBatch(options, folder, &progress);
+    reportProgress(progress, true);
+    reportProblems(result.lost, result.interrupted);
+    return exitStatus(progress, result);
 }

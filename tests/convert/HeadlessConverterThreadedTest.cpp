@@ -248,6 +248,9 @@ TEST_F(HeadlessConverterThreaded, BadUsageExitsWithTwoAndTouchesNothing) {
         {"--volume", "1.234", folder, wav},
         {"--volume", "loud", folder, wav},
         {"--speed", "2", folder, wav},
+        {"--jobs", "0", folder, wav},
+        {"--jobs", "65", folder, wav},
+        {"--jobs", "two", folder, wav},
     };
     for (const auto &arguments : bad) {
         std::string shown;
@@ -256,7 +259,7 @@ TEST_F(HeadlessConverterThreaded, BadUsageExitsWithTwoAndTouchesNothing) {
         }
         SCOPED_TRACE(shown);
         EXPECT_EQ(run(arguments), 2);
-        EXPECT_NE(errors_.find("usage: tindle-convert [--quality N] [--volume X] "
+        EXPECT_NE(errors_.find("usage: tindle-convert [--quality N] [--volume X] [--jobs J] "
                                "PROGRAMME_FOLDER FILE.wav..."),
                   std::string::npos);
         EXPECT_FALSE(fileExists(folder));
