@@ -7,7 +7,7 @@ packages=(build-essential cmake pkg-config git clang-format clang-tidy libgtest-
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev libvorbis-dev libogg-dev
           libutf8proc-dev fonts-ipafont-mincho locales
           # the WAV reader's fuzz target is built with clang's libFuzzer
-          clang
+          clang libclang-rt-dev
           # the install check and the desktop smoke run under a virtual X display
           desktop-file-utils xvfb xauth xdotool wmctrl openbox)
 
