@@ -7,6 +7,7 @@
 #include "platform/controls/ControlCommon.h"
 #include "platform/controls/ControlClasses.h"
 #include "platform/dialogs.h"
+#include "platform/dialogs/ModalDialog.h"
 #include "platform/kernel.h"
 #include "platform/windows/FrameGeometry.h"
 #include "platform/windows/ScreenHooks.h"
@@ -14,9 +15,9 @@
 namespace platform {
 namespace {
 
-constexpr int margin = 12;
-constexpr int buttonWidth = 75;
-constexpr int buttonHeight = 23;
+constexpr int boxMargin = 12;
+constexpr int boxButtonWidth = 75;
+constexpr int boxButtonHeight = 23;
 constexpr int widest = 420;
 
 struct BoxState {
@@ -48,8 +49,13 @@ LRESULT CALLBACK boxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-bool belongsTo(HWND window, HWND box) {
-    return window != nullptr && GetAncestor(window, GA_ROOT) == box;
+// Enter and Escape close the box, as its one button does.
+bool boxKeys(HWND box, HWND, WPARAM key) {
+    if (key != VK_RETURN && key != VK_ESCAPE) {
+        return false;
+    }
+    finish(box);
+    return true;
 }
 
 } // namespace
@@ -75,8 +81,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     textWidth = std::min(textWidth, widest);
     int lines = static_cast<int>(wrapLines(font, body, textWidth).size());
     int textHeight = lines * fontHeight(font);
-    int clientWidth = std::max(textWidth + 2 * margin, buttonWidth + 2 * margin + 60);
-    int clientHeight = margin + textHeight + margin + buttonHeight + margin;
+    int clientWidth = std::max(textWidth + 2 * boxMargin, boxButtonWidth + 2 * boxMargin + 60);
+    int clientHeight = boxMargin + textHeight + boxMargin + boxButtonHeight + boxMargin;
 
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     DWORD exStyle = WS_EX_DLGMODALFRAME | ((type & MB_TOPMOST) ? WS_EX_TOPMOST : 0u);
@@ -93,51 +99,16 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     BoxState state;
     SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     HWND label =
-        CreateWindowExW(0, L"static", body.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, margin, margin,
-                        textWidth, textHeight, box, nullptr, nullptr, nullptr);
+        CreateWindowExW(0, L"static", body.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, boxMargin,
+                        boxMargin, textWidth, textHeight, box, nullptr, nullptr, nullptr);
     HWND ok = CreateWindowExW(
         0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-        (clientWidth - buttonWidth) / 2, clientHeight - margin - buttonHeight, buttonWidth,
-        buttonHeight, box, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDOK)), nullptr, nullptr);
+        (clientWidth - boxButtonWidth) / 2, clientHeight - boxMargin - boxButtonHeight,
+        boxButtonWidth, boxButtonHeight, box, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(IDOK)),
+        nullptr, nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
-    HWND previousFocus = GetFocus();
-    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled) {
-        EnableWindow(owner, FALSE);
-    }
-    ShowWindow(box, SW_SHOW);
-    SetFocus(ok);
-
-    bool quit = false;
-    WPARAM quitCode = 0;
-    MSG msg;
-    while (!state.done) {
-        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            quit = true;
-            quitCode = msg.wParam;
-            break;
-        }
-        if ((msg.message == WM_KEYDOWN) && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) &&
-            belongsTo(msg.hwnd, box)) {
-            state.done = true;
-            break;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-
-    if (ownerWasEnabled) {
-        EnableWindow(owner, TRUE);
-    }
-    DestroyWindow(box);
-    if (previousFocus && IsWindow(previousFocus)) {
-        SetFocus(previousFocus);
-    }
-    if (quit) {
-        PostQuitMessage(static_cast<int>(quitCode));
-    }
+    runModal(box, owner, ok, state.done, boxKeys);
     return IDOK;
 }

@@ -1,27 +1,18 @@
 #include "tests/ui/MainWindowFixture.h"
 
+#include "tests/encode/PipelineTestSupport.h"
+
 #include "app/WinMain.h"
 #include "capture/ChunkQueues.h"
-#include "encode/WriteFailures.h"
 #include "programmes/ListWindow.h"
 #include "programmes/ProgrammeListFile.h"
 #include "ui/MainWindow.h"
 
 void resetAppState() {
-    appState.sampleRate = 16000;
-    appState.channelCount = 2;
-    appState.qualityLevel = 1;
-    appState.volumeFactor = 1.0;
-    appState.loopRecording = 0;
-    appState.converting = 0;
-    appState.fileCounter = 0;
+    resetPipelineState();
     appState.baseFolder[0] = L'\0';
-    appState.programmeFolder[0] = L'\0';
-    appState.accumWritePos = appState.accumBuffer;
-    appState.mainWindow = nullptr;
     appState.listWindow = nullptr;
     appState.captureThreadHandle = nullptr;
-    clearWriteFailures();
 }
 
 void MainWindowTest::SetUp() {
